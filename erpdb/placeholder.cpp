@@ -1,0 +1,1 @@
+void cargas_erpdb_placeholder() {}
