@@ -1,6 +1,9 @@
-// cargas: the module's work from the command line.
-#include <QCoreApplication>
-#include <QTextStream>
+// cargas: the module's work from the command line, for scripts, nightly jobs and checks.
+#include "cli/arguments.h"
+#include "cli/commands.h"
+#include "platform/core/errors.h"
+
+#include <QApplication>
 #include <cstdio>
 
 namespace {
@@ -23,16 +26,50 @@ const char kUsage[] =
     "\n"
     "Dates are YYYY-MM-DD. Exit status: 0 success, 1 error, 2 bad arguments.\n";
 
+const cli::Command kCommands[] = {
+    {"erpdb", cli::runErpdb},
+    {"sql", cli::runSql},
+    {"loads", cli::runLoads},
+    {"load-documents", cli::runLoadDocuments},
+    {"print-bills", cli::runPrintBills},
+};
+
+int usageError(const QString &message)
+{
+    std::fprintf(stderr, "cargas: %s\n%s", qPrintable(message), kUsage);
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // Printing and PDF output need a GUI application; it runs offscreen when there is no display.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    if (args.isEmpty() || args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h")) {
-        std::fputs(kUsage, args.isEmpty() ? stderr : stdout);
-        return args.isEmpty() ? 2 : 0;
+    if (args.isEmpty())
+        return usageError(QStringLiteral("no command given"));
+    if (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h") || args[0] == QLatin1String("help")) {
+        std::fputs(kUsage, stdout);
+        return 0;
     }
-    std::fprintf(stderr, "cargas: '%s' is not available yet\n", qPrintable(args[0]));
-    return 2;
+    for (const cli::Command &command : kCommands) {
+        if (args[0] != QLatin1String(command.name))
+            continue;
+        try {
+            return command.run(args.mid(1));
+        } catch (const cli::UsageError &e) {
+            return usageError(QString::fromStdString(e.what()));
+        } catch (const platform::Error &e) {
+            std::fprintf(stderr, "cargas: %s\n", qPrintable(e.message()));
+            return 1;
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "cargas: %s\n", e.what());
+            return 1;
+        }
+    }
+    return usageError(QStringLiteral("unknown command '%1'").arg(args[0]));
 }

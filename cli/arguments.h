@@ -1,0 +1,39 @@
+#pragma once
+// Command-line arguments of the `cargas` tool: "--name value" options and positional words.
+#include "platform/core/datetime.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+namespace cli {
+
+// Bad arguments: the tool prints the message and a usage line and exits with status 2.
+class UsageError : public std::runtime_error {
+public:
+    explicit UsageError(const QString &message) : std::runtime_error(message.toStdString()) {}
+};
+
+class Arguments {
+public:
+    // `flags` are options that take no value (e.g. "--help").
+    Arguments(const QStringList &args, const QStringList &flags = {});
+
+    const QStringList &positional() const { return positional_; }
+    bool has(const QString &option) const { return options_.contains(option); }
+    QString text(const QString &option, const QString &fallback = QString()) const;
+    QString requiredText(const QString &option) const;
+    qint64 integer(const QString &option, qint64 fallback) const;
+    qint64 requiredInteger(const QString &option) const;
+    // YYYY-MM-DD
+    platform::DateTime requiredDate(const QString &option) const;
+    // Raises UsageError naming any option not in `known`.
+    void allowOnly(const QStringList &known) const;
+
+private:
+    QStringList positional_;
+    QMap<QString, QString> options_;
+};
+
+} // namespace cli

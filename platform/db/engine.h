@@ -1,0 +1,44 @@
+#pragma once
+// The interface between the database layer and an engine. A Connection runs statements written in
+// the Oracle dialect; the engine behind it translates them (the SQLite engine rewrites each distinct
+// text once and caches it). Main (UI) thread only.
+#include "cargas/cargas.h"
+#include "platform/core/variant.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace platform::db {
+
+// Values bound by parameter name (without the colon); names match without regard to case and a
+// name bound once serves every occurrence in the statement.
+using Bindings = std::vector<std::pair<QString, Variant>>;
+
+struct ResultSet {
+    QStringList columns;                     // as the engine names them (unquoted names upper case)
+    std::vector<std::vector<Variant>> rows;  // dates come back as DateTime values
+    int rowsAffected = 0;                    // for INSERT, UPDATE, DELETE
+};
+
+class Connection {
+public:
+    virtual ~Connection() = default;
+    // Runs one statement (an anonymous block BEGIN ... END; counts as one). Raises DatabaseError
+    // with the engine's message on failure, including for a parameter left without a value.
+    virtual ResultSet run(const QString &sql, const Bindings &bindings) = 0;
+    // The handle a host hands to the module for this connection (engine kind and native pointer).
+    virtual cargas_db_handle handle() const = 0;
+};
+
+// Opens a connection of its own for the engine: for the embedded engine `serverName` is the database
+// file. Raises DatabaseError when it cannot be opened.
+std::unique_ptr<Connection> openConnection(const QString &serverName);
+
+// Adopts a host's connection without taking ownership. Refuses, with DatabaseError and without
+// touching its native pointer, a null handle or one whose magic, version or engine kind is not ours.
+std::unique_ptr<Connection> adoptConnection(const cargas_db_handle *handle);
+
+} // namespace platform::db
