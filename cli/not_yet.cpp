@@ -10,10 +10,6 @@ namespace {
 }
 } // namespace
 
-int runErpdb(const QStringList &) { notYet("erpdb"); }
-int runSql(const QStringList &) { notYet("sql"); }
-int runLoads(const QStringList &) { notYet("loads"); }
-int runLoadDocuments(const QStringList &) { notYet("load-documents"); }
 int runPrintBills(const QStringList &) { notYet("print-bills"); }
 
 } // namespace cli

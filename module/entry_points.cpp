@@ -1,10 +1,81 @@
+// The five entry points the host calls. None lets an exception out: an error that belongs to the
+// host's call is left in platform::entryPointStatus().
 #include "cargas/cargas.h"
+#include "loads/TF_ConsultaCargasExpedidas.h"
+#include "module/module_application.h"
+#include "module/module_startup.h"
+#include "module/show_module_window.h"
+#include "platform/core/entry_status.h"
+#include "platform/core/errors.h"
+#include "session/data_module_library.h"
+
+#include <cstdint>
+#include <exception>
+
+namespace {
+
+enum class Needs { LoadedModule, Nothing };
+
+template <typename Body>
+void runEntryPoint(Body &&body, Needs needs = Needs::LoadedModule) noexcept
+{
+    auto &status = platform::entryPointStatus();
+    status = {};
+    try {
+        if (needs == Needs::LoadedModule && !ModuleIsLoaded())
+            throw platform::Error(QStringLiteral("O módulo Cargas não está carregado (LibExit já foi chamado)."));
+        body();
+    } catch (const platform::Abort &) {
+    } catch (const platform::Error &e) {
+        status = {true, e.message()};
+    } catch (const std::exception &e) {
+        status = {true, QString::fromLocal8Bit(e.what())};
+    } catch (...) {
+        status = {true, QStringLiteral("Erro desconhecido no módulo Cargas.")};
+    }
+}
+
+// The print entry points receive the address of the host's variable holding its freight-bill window.
+void checkWindowArgument(void *windowVariable)
+{
+    if (!windowVariable || !*static_cast<void **>(windowVariable))
+        throw platform::Error(QStringLiteral("A janela de fretes (TF_Fretes_CTRC) não foi informada ao módulo."));
+}
+
+bool lowByte(void *argument) { return (reinterpret_cast<std::uintptr_t>(argument) & 0xff) != 0; }
+
+} // namespace
 
 extern "C" {
 
-void DBSync(void *, void *, void *) {}
-void Ex_F_ConsultaCargasExpedidas(void *, void *, void *) {}
-void ex_impressao_frete_ctrc_brantol(void *, void *, void *) {}
-void ex_Impressao_Frete_CTRC_Selvaris(void *, void *, void *) {}
-void LibExit(void *, void *, void *) {}
+void DBSync(void *, void *handle, void *)
+{
+    runEntryPoint([handle] {
+        ModuleApplication::owner();
+        DataModule_Library->HandOver(static_cast<const cargas_db_handle *>(handle));
+    });
+}
+
+void Ex_F_ConsultaCargasExpedidas(void *, void *modal, void *)
+{
+    runEntryPoint([modal] {
+        F_ConsultaCargasExpedidas = new TF_ConsultaCargasExpedidas(ModuleApplication::owner());
+        ShowModuleWindow(F_ConsultaCargasExpedidas, lowByte(modal));
+    });
+}
+
+void ex_impressao_frete_ctrc_brantol(void *window, void *, void *)
+{
+    runEntryPoint([window] { checkWindowArgument(window); });
+}
+
+void ex_Impressao_Frete_CTRC_Selvaris(void *window, void *, void *)
+{
+    runEntryPoint([window] { checkWindowArgument(window); });
+}
+
+void LibExit(void *, void *, void *)
+{
+    runEntryPoint(ModuleRelease, Needs::Nothing);
+}
 }

@@ -5,7 +5,7 @@
  * they arrive in EAX, EDX and ECX (regparm(3)); elsewhere the platform's C convention applies. A
  * Boolean is the low byte of its argument. No entry point returns a value and no C++ exception
  * ever leaves one: an error that returns to the host is left for it in the platform library's
- * entry-point status (platform/ui/entry_status.h), which host and module share. All calls come
+ * entry-point status (platform/core/entry_status.h), which host and module share. All calls come
  * from the host's UI thread. */
 #ifndef CARGAS_CARGAS_H
 #define CARGAS_CARGAS_H

@@ -5,6 +5,7 @@
 // Main (UI) thread only.
 #include "platform/core/datetime.h"
 #include "platform/core/variant.h"
+#include "platform/db/engine.h"
 
 #include <QString>
 #include <QStringList>
@@ -174,13 +175,19 @@ private:
     void setCurrent(int row);
     void notifyDataSetChanged();
     Database &database() const;
+    Bindings bindings() const;
+    void notifyRecordChanged(int row);
+
+    // Display settings of fields, kept by name across a reopen of the same statement.
+    struct FieldLook { QString name, displayFormat, displayLabel; bool visible = true; };
+    std::vector<FieldLook> looks_;
 
     QString databaseName_;
     QStringList sql_;
     std::vector<std::unique_ptr<Param>> params_;
     std::vector<std::unique_ptr<Field>> fields_;
     std::vector<std::vector<Variant>> rows_;
-    std::vector<Bookmark> bookmarks_;  // row -> bookmark, in list order
+    Bookmark bookmarkBase_ = 0;  // bookmarks of one opening are base + row + 1; each opening moves it
     std::vector<Variant> editBuffer_;
     Database *openOn_ = nullptr;
     std::vector<DataSource *> dataSources_;

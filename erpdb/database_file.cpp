@@ -1,0 +1,238 @@
+// Creating ERP databases: the schema is built once per process in memory, and every new database
+// (file or memory) starts as a copy of that image, which takes milliseconds.
+#include "erpdb/bulk_insert.h"
+#include "erpdb/demo_generator.h"
+#include "erpdb/erpdb.h"
+#include "erpdb/schema.h"
+#include "erpdb/settings.h"
+#include "platform/core/errors.h"
+#include "platform/sqlite/server_objects.h"
+
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <cmath>
+#include <cstring>
+#include <optional>
+
+namespace erpdb {
+namespace {
+
+sqlite3 *nativeHandle(platform::db::Connection &connection)
+{
+    const cargas_db_handle handle = connection.handle();
+    if (handle.engine != CARGAS_ENGINE_SQLITE || !handle.native)
+        throw platform::Error(QStringLiteral("the ERP database needs the embedded engine"));
+    return static_cast<sqlite3 *>(handle.native);
+}
+
+// The bytes of an empty ERP database, built on first use. Without indexes for bulk loading.
+const QByteArray &schemaImage(bool withIndexes)
+{
+    static std::optional<QByteArray> images[2];
+    std::optional<QByteArray> &image = images[withIndexes ? 1 : 0];
+    if (!image) {
+        const std::unique_ptr<platform::db::Connection> connection =
+            platform::db::openConnection(QStringLiteral(":memory:"));
+        platform::sqlite::runScript(*connection, schema::tablesScript());
+        if (withIndexes)
+            platform::sqlite::runScript(*connection, schema::indexesScript());
+        schema::insertReferenceData(*connection);
+        sqlite3_int64 size = 0;
+        unsigned char *bytes = sqlite3_serialize(nativeHandle(*connection), "main", &size, 0);
+        if (!bytes)
+            throw platform::DatabaseError(QStringLiteral("cannot copy the ERP database schema"));
+        image = QByteArray(reinterpret_cast<const char *>(bytes), qsizetype(size));
+        sqlite3_free(bytes);
+    }
+    return *image;
+}
+
+void writeNewFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (file.exists())
+            throw platform::Error(QStringLiteral("%1 already exists").arg(path));
+        throw platform::Error(QStringLiteral("cannot create %1: %2").arg(path, file.errorString()));
+    }
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const QString error = file.errorString();
+        file.remove();
+        throw platform::Error(QStringLiteral("cannot write %1: %2").arg(path, error));
+    }
+}
+
+QString chosenPassword(const QString &rolePassword)
+{
+    if (rolePassword.isEmpty())
+        return generateRolePassword();
+    checkRolePassword(rolePassword);
+    return rolePassword;
+}
+
+void storeRolePassword(platform::db::Connection &connection, const QString &password)
+{
+    settings::write(connection, settings::rolePasswordKey(QString::fromLatin1(kRole)), password);
+}
+
+// Removes a database file being created unless released: a half-written file is never left.
+class NewFileGuard {
+public:
+    explicit NewFileGuard(const QString &path) : path_(path) {}
+    ~NewFileGuard()
+    {
+        if (!released_) {
+            QFile::remove(path_);
+            QFile::remove(path_ + QStringLiteral("-journal"));
+        }
+    }
+    void release() { released_ = true; }
+
+private:
+    QString path_;
+    bool released_ = false;
+};
+
+} // namespace
+
+QString generateRolePassword()
+{
+    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString password;
+    for (int i = 0; i < 29; ++i)
+        password += QLatin1Char(kAlphabet[QRandomGenerator::system()->bounded(int(std::strlen(kAlphabet)))]);
+    return password;
+}
+
+void checkRolePassword(const QString &password)
+{
+    static const QRegularExpression kAllowed(QStringLiteral("^[A-Z0-9_]{1,30}$"));
+    if (!kAllowed.match(password).hasMatch())
+        throw platform::Error(
+            QStringLiteral("a role password must be 1 to 30 upper-case letters, digits or '_'"));
+}
+
+QString createDatabase(const QString &path, const QString &rolePassword)
+{
+    const QString password = chosenPassword(rolePassword);
+    writeNewFile(path, schemaImage(true));
+    NewFileGuard guard(path);
+    {
+        const std::unique_ptr<platform::db::Connection> connection = platform::db::openConnection(path);
+        storeRolePassword(*connection, password);
+    }
+    guard.release();
+    return password;
+}
+
+std::unique_ptr<platform::db::Connection> createMemoryDatabase(const QString &rolePassword)
+{
+    const QString password = chosenPassword(rolePassword);
+    std::unique_ptr<platform::db::Connection> connection = platform::db::openConnection(QStringLiteral(":memory:"));
+    const QByteArray &image = schemaImage(true);
+    auto *copy = static_cast<unsigned char *>(sqlite3_malloc64(sqlite3_uint64(image.size())));
+    if (!copy)
+        throw platform::DatabaseError(QStringLiteral("out of memory"));
+    std::memcpy(copy, image.constData(), std::size_t(image.size()));
+    if (sqlite3_deserialize(nativeHandle(*connection), "main", copy, image.size(), image.size(),
+                            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE)
+        != SQLITE_OK)
+        throw platform::DatabaseError(QString::fromUtf8(sqlite3_errmsg(nativeHandle(*connection))));
+    storeRolePassword(*connection, password);
+    return connection;
+}
+
+QString storedRolePassword(platform::db::Connection &connection)
+{
+    return settings::read(connection, settings::rolePasswordKey(QString::fromLatin1(kRole))).asText();
+}
+
+void login(platform::db::Connection &connection, double company, const QString &rolePassword)
+{
+    const QString password = rolePassword.isEmpty() ? storedRolePassword(connection) : rolePassword;
+    if (password.isEmpty())
+        throw platform::Error(QStringLiteral("the database keeps no password for role %1").arg(QLatin1String(kRole)));
+    // The password goes into the statement's text (SET ROLE takes no bind values); checking its
+    // characters first keeps the text a single SET ROLE.
+    checkRolePassword(password);
+    connection.run(QStringLiteral("SET ROLE %1 IDENTIFIED BY \"%2\"").arg(QLatin1String(kRole), password), {});
+    connection.run(QStringLiteral("BEGIN QUARV.SET_NLS_PARAMETERS; END;"), {});
+    connection.run(QStringLiteral("BEGIN QUARV.PKG_QUARV.SET_EMPRESA(:empresa); END;"),
+                   {{QStringLiteral("empresa"), platform::Variant(company)}});
+}
+
+DemoCounts fillDemoData(platform::db::Connection &connection, const DemoOptions &options)
+{
+    sqlite3 *db = nativeHandle(connection);
+    const int today = int(std::lround(platform::sqlite::sysdate().datePart().days()));
+    demo::execute(db, "SAVEPOINT erpdb_demo");
+    DemoCounts counts;
+    try {
+        demo::Generator generator(db, options, today);
+        counts = generator.run();
+    } catch (...) {
+        // Undo what was written; the generator's error is the one to report.
+        sqlite3_exec(db, "ROLLBACK TO erpdb_demo; RELEASE erpdb_demo", nullptr, nullptr, nullptr);
+        throw;
+    }
+    demo::execute(db, "RELEASE erpdb_demo");
+    settings::write(connection, QStringLiteral("DEMO_SEMENTE"), platform::Variant(QString::number(options.seed)));
+    settings::write(connection, QStringLiteral("DEMO_ROMANEIOS"), platform::Variant(std::int64_t(counts.loads)));
+    return counts;
+}
+
+DemoCounts createDemoDatabase(const QString &path, const DemoOptions &options, const QString &rolePassword)
+{
+    const QString password = chosenPassword(rolePassword);
+    writeNewFile(path, schemaImage(false));
+    NewFileGuard guard(path);
+    DemoCounts counts;
+    {
+        const std::unique_ptr<platform::db::Connection> connection = platform::db::openConnection(path);
+        sqlite3 *db = nativeHandle(*connection);
+        // A new file: no journal while it is written (a failure removes the file anyway).
+        demo::execute(db, "PRAGMA journal_mode=OFF");
+        demo::execute(db, "PRAGMA synchronous=OFF");
+        demo::execute(db, "PRAGMA cache_size=-262144");
+        demo::execute(db, "PRAGMA temp_store=MEMORY");
+        storeRolePassword(*connection, password);
+        counts = fillDemoData(*connection, options);
+        if (options.progress)
+            options.progress(QStringLiteral("índices"), 0, 0);
+        demo::execute(db, "BEGIN");
+        platform::sqlite::runScript(*connection, schema::indexesScript());
+        demo::execute(db, "COMMIT");
+        if (options.progress)
+            options.progress(QStringLiteral("estatísticas"), 0, 0);
+        demo::execute(db, "PRAGMA analysis_limit=1000");
+        demo::execute(db, "ANALYZE");
+        demo::execute(db, "PRAGMA journal_mode=DELETE");
+    }
+    guard.release();
+    return counts;
+}
+
+TemporaryDatabase::TemporaryDatabase()
+{
+    if (!folder_.isValid())
+        throw platform::Error(QStringLiteral("cannot create a temporary folder: %1").arg(folder_.errorString()));
+    path_ = folder_.filePath(QStringLiteral("erp.db"));
+    rolePassword_ = createDatabase(path_);
+}
+
+std::unique_ptr<platform::db::Connection> TemporaryDatabase::open() const
+{
+    return platform::db::openConnection(path_);
+}
+
+std::unique_ptr<platform::db::Connection> TemporaryDatabase::login(double company) const
+{
+    std::unique_ptr<platform::db::Connection> connection = open();
+    erpdb::login(*connection, company, rolePassword_);
+    return connection;
+}
+
+} // namespace erpdb

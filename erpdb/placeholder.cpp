@@ -1,1 +1,0 @@
-void cargas_erpdb_placeholder() {}

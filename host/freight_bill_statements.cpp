@@ -1,0 +1,131 @@
+#include "host/freight_bill_statements.h"
+
+namespace host {
+
+QStringList freightBillListSql()
+{
+    return {
+        QStringLiteral("SELECT *"),
+        QStringLiteral("  FROM (SELECT FR.ID_FRETE_CTRC,"),
+        QStringLiteral("               FR.CODIGO_EMPRESA,"),
+        QStringLiteral("               FR.NUMERO_CTRC,"),
+        QStringLiteral("               FR.SITUACAO,"),
+        // A whole operation code prints without decimals (5352), a split one with one (5352.1).
+        QStringLiteral("               TRIM(CASE WHEN ROUND(FR.CODIGO_NATUREZA_OPERACAO - TRUNC(FR.CODIGO_NATUREZA_OPERACAO), 4) < 0.1"),
+        QStringLiteral("                         THEN TO_CHAR(FR.CODIGO_NATUREZA_OPERACAO, '9999')"),
+        QStringLiteral("                         ELSE TO_CHAR(FR.CODIGO_NATUREZA_OPERACAO, '9999.9') END) CODIGO_NATUREZA_OPERACAO,"),
+        QStringLiteral("               TRUNC(FR.DATA_EMISSAO) DATA_EMISSAO,"),
+        QStringLiteral("               ER.NOME NOME_REMETENTE,"),
+        // Address and number with a blank between; nothing at all when both are missing.
+        QStringLiteral("               TRIM(ER.ENDERECO || ' ' || ER.NUMERO) END_REMETENTE,"),
+        QStringLiteral("               ER.CIDADE CID_REMETENTE,"),
+        QStringLiteral("               ER.UF UF_REMETENTE,"),
+        QStringLiteral("               ER.CPF_CNPJ CPF_CNPJ_REMETENTE,"),
+        QStringLiteral("               ER.RG_INSCRICAO RG_INSC_REMETENTE,"),
+        QStringLiteral("               ED.NOME NOME_DESTINATARIO,"),
+        QStringLiteral("               TRIM(ED.ENDERECO || ' ' || ED.NUMERO) END_DESTIN,"),
+        QStringLiteral("               ED.CIDADE CID_DESTIN,"),
+        QStringLiteral("               ED.UF UF_DESTIN,"),
+        QStringLiteral("               ED.CPF_CNPJ CPF_CNPJ_DESTINATARIO,"),
+        QStringLiteral("               ED.RG_INSCRICAO RG_INSC_DESTINATARIO,"),
+        QStringLiteral("               FR.ENDERECO_DESTINATARIO,"),
+        QStringLiteral("               FR.CIDADE_DESTINATARIO,"),
+        QStringLiteral("               FR.UF_DESTINATARIO,"),
+        QStringLiteral("               EC.NOME NOME_CONSIGNATARIO,"),
+        QStringLiteral("               FR.ENDERECO_CONSIGNATARIO,"),
+        QStringLiteral("               FR.CIDADE_CONSIGNATARIO,"),
+        QStringLiteral("               FR.UF_CONSIGNATARIO,"),
+        QStringLiteral("               FR.PROPRIEDADE_RURAL_REMETENTE,"),
+        QStringLiteral("               FR.ID_PROPRIEDADE_REMETENTE,"),
+        QStringLiteral("               FR.PROPRIEDADE_RURAL_DESTINATARIO,"),
+        QStringLiteral("               FR.ID_PROPRIEDADE_DESTINATARIO,"),
+        QStringLiteral("               FR.QUEMPAGA,"),
+        QStringLiteral("               DECODE(FR.QUEMPAGA, 0, 'Pago', 1, 'A Pagar', 3, 'Pago por') DESCRICAO_QUEMPAGA,"),
+        QStringLiteral("               NC.DESCRICAO DESCRICAO_NATUREZA,"),
+        QStringLiteral("               FR.QTDE_VOLUMES,"),
+        QStringLiteral("               FR.ESPECIE,"),
+        QStringLiteral("               FR.PESO_FATURA,"),
+        QStringLiteral("               FR.TOTAL_FATURA,"),
+        QStringLiteral("               FR.M3_LITROS,"),
+        QStringLiteral("               NVL(FR.NOTA_SAIDA_TRANSPORTADA, NVL(NS.NOTA_SAIDA, 0)) NOTA_SAIDA_TRANSPORTADA,"),
+        QStringLiteral("               FR.PESO_FRETE,"),
+        QStringLiteral("               ROUND(FR.VALOR_SUBTOTAL, 2) VALOR_SUBTOTAL,"),
+        QStringLiteral("               FR.VALOR_SEC_CAT,"),
+        QStringLiteral("               FR.VALOR_DESPESAS,"),
+        QStringLiteral("               FR.VALOR_PEDAGIO,"),
+        QStringLiteral("               FR.VALOR_OUTROS,"),
+        QStringLiteral("               ROUND(FR.VALOR_TOTAL, 2) VALOR_TOTAL,"),
+        QStringLiteral("               ROUND(FR.BASE_CALCULO, 2) BASE_CALCULO,"),
+        QStringLiteral("               FR.ALIQUOTA,"),
+        QStringLiteral("               FR.VALOR_ICMS,"),
+        QStringLiteral("               TRI.DESCRICAO DESCRICAO_TRIBUTACAO,"),
+        QStringLiteral("               FR.OBSERVACAO,"),
+        QStringLiteral("               FR.SEQUENCIAL_NOTA_SAIDA_FRETE,"),
+        QStringLiteral("               CC.DESCRICAO CIDADE_COLETA,"),
+        QStringLiteral("               CE.DESCRICAO CIDADE_ENTREGA,"),
+        QStringLiteral("               TR.RAZAO_SOCIAL RAZAO_SOCIAL_TRANSPORTADORA,"),
+        QStringLiteral("               TRIM(TR.ENDERECO || ' ' || TR.NUMERO) ENDERECO_TRANSPORTADORA,"),
+        QStringLiteral("               TR.CIDADE CIDADE_TRANSPORTADORA,"),
+        QStringLiteral("               TR.CGC CGC_TRANSPORTADORA,"),
+        QStringLiteral("               TR.TELEFONE TELEFONE_TRANSPORTADORA,"),
+        QStringLiteral("               FU.NOME NOME_MOTORISTA,"),
+        QStringLiteral("               FU.CNH CNH_MOTORISTA,"),
+        QStringLiteral("               EFU.CPF_CNPJ CPF_MOTORISTA,"),
+        QStringLiteral("               EFU.RG_INSCRICAO RG_MOTORISTA,"),
+        QStringLiteral("               EFU.FONE FONE_MOTORISTA,"),
+        QStringLiteral("               FR.PLACA,"),
+        QStringLiteral("               FR.PLACA_CARRETA,"),
+        QStringLiteral("               CP.DESCRICAO CIDADE_PLACA,"),
+        QStringLiteral("               EQ.DESCRICAO DESCRICAO_VEICULO"),
+        QStringLiteral("          FROM QUARV_PEC.FRETE_CTRC FR"),
+        QStringLiteral("          JOIN QUARV_VEN.ENTIDADE ER ON ER.ID_ENTIDADE = FR.ID_ENTIDADE_REMETENTE"),
+        QStringLiteral("          JOIN QUARV_VEN.ENTIDADE ED ON ED.ID_ENTIDADE = FR.ID_ENTIDADE_DESTINATARIO"),
+        QStringLiteral("          LEFT JOIN QUARV_VEN.ENTIDADE EC ON EC.ID_ENTIDADE = FR.ID_ENTIDADE_CONSIGNATARIO"),
+        QStringLiteral("          JOIN QUARV_PEC.NATUREZA_CARGA NC ON NC.ID_NATUREZA_CARGA = FR.ID_NATUREZA_CARGA"),
+        QStringLiteral("          LEFT JOIN QUARV_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = FR.SEQUENCIAL_NOTA_SAIDA"),
+        QStringLiteral("          LEFT JOIN QUARV_FIN.CIDADE CP ON CP.ID_CIDADE = FR.ID_CIDADE_PLACA"),
+        QStringLiteral("          JOIN QUARV_FIN.CIDADE CC ON CC.ID_CIDADE = FR.ID_CIDADE_COLETA"),
+        QStringLiteral("          JOIN QUARV_FIN.CIDADE CE ON CE.ID_CIDADE = FR.ID_CIDADE_ENTREGA"),
+        QStringLiteral("          LEFT JOIN QUARV_FIS.SITUACAO_TRIBUTARIA TRI ON TRI.CODIGO_SITUACAO_TRIBUTARIA = FR.SITUACAO_TRIBUTACAO_ICMS"),
+        QStringLiteral("          LEFT JOIN QUARV_VEN.TRANSPORTADORA TR ON TR.SEQUENCIAL_TRANSPORTADORA = FR.TRANSPORTADORA"),
+        QStringLiteral("          LEFT JOIN QUARV_RH.FUNCIONARIO FU ON FU.CODIGO_FUNCIONARIO = FR.CODIGO_MOTORISTA"),
+        QStringLiteral("          LEFT JOIN QUARV_VEN.ENTIDADE EFU ON EFU.ID_ENTIDADE = FU.ID_ENTIDADE"),
+        QStringLiteral("          LEFT JOIN QUARV_FRO.EQUIPAMENTO EQ ON EQ.CODIGO_EQUIPAMENTO = FR.CODIGO_VEICULO"),
+        QStringLiteral("         WHERE FR.CODIGO_EMPRESA = :EMPRESA"),
+        QStringLiteral("           AND FR.SITUACAO IN (:Pendentes, :Impressos, :Cancelados)"),
+        QStringLiteral("           AND FR.DATA_EMISSAO BETWEEN :DATA_INICIAL AND :DATA_FINAL"),
+        QStringLiteral("         ORDER BY FR.NUMERO_CTRC, FR.DATA_EMISSAO)"),
+    };
+}
+
+QStringList ruralPropertySql()
+{
+    return {
+        QStringLiteral("SELECT pr.descricao Propriedade,"),
+        QStringLiteral("       cd.descricao Cidade,"),
+        QStringLiteral("       cd.uf UF,"),
+        QStringLiteral("       pr.Endereco || ' ' || PR.NUMERO Endereco,"),
+        QStringLiteral("       pr.inscricao_produtor Inscricao,"),
+        QStringLiteral("       NVL(pr.cnpj_propriedade, en.cpf_cnpj) CPF"),
+        QStringLiteral("  FROM QUARV_FIN.CIDADE cd,"),
+        QStringLiteral("       QUARV_FIN.CEP cp,"),
+        QStringLiteral("       QUARV_PEC.PROPRIEDADE_RURAL pr,"),
+        QStringLiteral("       QUARV_VEN.ENTIDADE en"),
+        QStringLiteral(" WHERE en.id_entidade = pr.id_entidade"),
+        QStringLiteral("   AND pr.cep = cp.cep"),
+        QStringLiteral("   AND cp.codigo_cidade = cd.id_cidade"),
+        QStringLiteral("   AND pr.id_propriedade_rural = :Propriedade"),
+        QStringLiteral(" ORDER BY pr.descricao, cd.descricao"),
+    };
+}
+
+QStringList companyListSql()
+{
+    return {
+        QStringLiteral("SELECT CODIGO_EMPRESA, RAZAO_SOCIAL"),
+        QStringLiteral("  FROM QUARV_FIS.EMPRESA"),
+        QStringLiteral(" ORDER BY RAZAO_SOCIAL"),
+    };
+}
+
+} // namespace host

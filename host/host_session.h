@@ -1,0 +1,30 @@
+#pragma once
+// The host's own database session, opened as the ERP opens it at login, and the session rows it
+// writes for the module before handing its connection over with DBSync.
+#include "cargas/cargas.h"
+#include "platform/db/database.h"
+
+#include <QString>
+
+class HostSession {
+public:
+    // The host's queries name this database.
+    static constexpr char kDatabaseName[] = "HOST_DB";
+
+    // Opens the ERP database file and logs in (role, NLS parameters, company).
+    HostSession(const QString &databaseFile, double company);
+
+    platform::db::Database &database() { return database_; }
+    // The handle DBSync receives; valid while this session lives.
+    const cargas_db_handle *handle() const { return &handle_; }
+
+    // Writes the hand-over rows on the host's connection: LANGUAGE, DEFAULT COMPANY and the
+    // connection keys, in this order.
+    void writeSessionRows(int language);
+
+private:
+    platform::db::Database database_;
+    cargas_db_handle handle_{};
+    QString databaseFile_;
+    double company_;
+};

@@ -1,0 +1,429 @@
+#include "loads/load_statements.h"
+
+#include "platform/db/query.h"
+
+namespace loads {
+
+// Every branch that reads quarv_ven.romaneio restricts its own alias to the company, the period
+// and the carrier, so each sub-query reads only the period's loads through the index on
+// (codigo_empresa, trunc(data)). The load's recorded freight is carried as a load-level column and
+// counted once per load, not once per order and invoice row.
+const QString &loadStatement()
+{
+    static const QString text = QStringLiteral(R"SQL(with carga_romaneio as (
+  select x.sequencial_transportadora,
+         x.sequencial_romaneio,
+         sum(x.capacidade_carga) capacidade_carga,
+         sum(x.peso_bruto) peso_bruto
+    from (select 0 peso_bruto,
+                 e.capacidade_carga,
+                 r.sequencial_transportadora,
+                 r.sequencial_romaneio
+            from quarv_ven.romaneio r
+            join quarv_fro.equipamento e
+              on e.codigo_equipamento in (select distinct ro.codigo_veiculo
+                                            from quarv_ven.romaneio ro
+                                           where ro.sequencial_romaneio = r.sequencial_romaneio)
+           where r.codigo_empresa = :codigo_empresa
+             and trunc(r.data) between :data_inicial and :data_final
+             and r.sequencial_transportadora = decode(nvl(:sequencial_transportadora, 0), 0, r.sequencial_transportadora, :sequencial_transportadora)
+             and r.tipo_transporte = 'PR'
+          union all
+          select 0 peso_bruto,
+                 t.capacidade_carga,
+                 r.sequencial_transportadora,
+                 r.sequencial_romaneio
+            from quarv_ven.romaneio r
+            join quarv_ven.transportadora t
+              on t.sequencial_transportadora = r.sequencial_transportadora
+           where r.codigo_empresa = :codigo_empresa
+             and trunc(r.data) between :data_inicial and :data_final
+             and r.sequencial_transportadora = decode(nvl(:sequencial_transportadora, 0), 0, r.sequencial_transportadora, :sequencial_transportadora)
+             and r.tipo_transporte = 'PR'
+             and not exists (select 1
+                               from quarv_fro.equipamento e
+                              where e.codigo_equipamento = r.codigo_veiculo)
+          union all
+          select 0 peso_bruto,
+                 t.capacidade_carga,
+                 r.sequencial_transportadora,
+                 r.sequencial_romaneio
+            from quarv_ven.romaneio r
+            join quarv_ven.transportadora t
+              on t.sequencial_transportadora = r.sequencial_transportadora
+           where r.codigo_empresa = :codigo_empresa
+             and trunc(r.data) between :data_inicial and :data_final
+             and r.sequencial_transportadora = decode(nvl(:sequencial_transportadora, 0), 0, r.sequencial_transportadora, :sequencial_transportadora)
+             and r.tipo_transporte = 'TE'
+          union all
+          select sum(decode(i.quantidade_peso,
+                            0, decode(decode(i.modo_embarque, 'L', i.expedido, decode(nvl(i.quantidade_peso, 0), 0, 0, 1)),
+                                      1, i.quantidade_peso,
+                                      decode(i.tipo_unidade_medida, 'P', i.quantidade, i.quantidade * pr.peso_liquido)),
+                            i.quantidade_peso)) peso_bruto,
+                 0 capacidade_carga,
+                 r.sequencial_transportadora,
+                 r.sequencial_romaneio
+            from quarv_ven.romaneio r
+            join quarv_ven.pedido p
+              on p.sequencial_romaneio = r.sequencial_romaneio
+            join quarv_ven.item_pedido i
+              on i.sequencial_pedido = p.sequencial_pedido
+            join quarv_ven.produto pr
+              on pr.sequencial_produto = i.sequencial_produto
+           where r.codigo_empresa = :codigo_empresa
+             and trunc(r.data) between :data_inicial and :data_final
+             and r.sequencial_transportadora = decode(nvl(:sequencial_transportadora, 0), 0, r.sequencial_transportadora, :sequencial_transportadora)
+             and p.situacao <> 'C'
+             and i.quantidade_faturar > 0
+             and i.expedido = 1
+             and pr.quantidade_caixa = 1
+           group by pr.peso_bruto, pr.peso_liquido, pr.volume, r.sequencial_transportadora, r.sequencial_romaneio
+          union all
+          select sum(decode(i.quantidade_peso,
+                            0, decode(decode(i.modo_embarque, 'L', i.expedido, decode(nvl(i.quantidade_peso, 0), 0, 0, 1)),
+                                      1, i.quantidade_peso,
+                                      decode(i.tipo_unidade_medida, 'P', i.quantidade, i.quantidade * pr.peso_liquido)),
+                            i.quantidade_peso)) peso_bruto,
+                 0 capacidade_carga,
+                 r.sequencial_transportadora,
+                 r.sequencial_romaneio
+            from quarv_ven.romaneio r
+            join quarv_ven.pedido p
+              on p.sequencial_romaneio = r.sequencial_romaneio
+            join quarv_ven.item_pedido i
+              on i.sequencial_pedido = p.sequencial_pedido
+            join quarv_ven.produto pr
+              on pr.sequencial_produto = i.sequencial_produto
+           where r.codigo_empresa = :codigo_empresa
+             and trunc(r.data) between :data_inicial and :data_final
+             and r.sequencial_transportadora = decode(nvl(:sequencial_transportadora, 0), 0, r.sequencial_transportadora, :sequencial_transportadora)
+             and p.situacao <> 'C'
+             and i.quantidade_faturar > 0
+             and i.expedido = 0
+             and pr.quantidade_caixa = 1
+           group by pr.peso_bruto, pr.peso_liquido, pr.volume, r.sequencial_transportadora, r.sequencial_romaneio
+          union all
+          select trunc(sum(i.quantidade_faturar) / pr.quantidade_caixa) * prp.peso_bruto peso_bruto,
+                 0 capacidade_carga,
+                 r.sequencial_transportadora,
+                 r.sequencial_romaneio
+            from quarv_ven.romaneio r
+            join quarv_ven.pedido p
+              on p.sequencial_romaneio = r.sequencial_romaneio
+            join quarv_ven.item_pedido i
+              on i.sequencial_pedido = p.sequencial_pedido
+            join quarv_ven.produto pr
+              on pr.sequencial_produto = i.sequencial_produto
+            join quarv_ven.produto prp
+              on prp.codigo_material = pr.codigo_material
+             and prp.quantidade_caixa = 1
+           where r.codigo_empresa = :codigo_empresa
+             and trunc(r.data) between :data_inicial and :data_final
+             and r.sequencial_transportadora = decode(nvl(:sequencial_transportadora, 0), 0, r.sequencial_transportadora, :sequencial_transportadora)
+             and p.situacao <> 'C'
+             and i.quantidade_faturar > 0
+             and pr.quantidade_caixa <> 1
+           group by pr.quantidade_caixa, prp.peso_bruto, prp.peso_liquido, prp.volume, r.sequencial_transportadora, r.sequencial_romaneio
+          having trunc(sum(i.quantidade_faturar) / pr.quantidade_caixa) > 0
+          union all
+          select ((sum(i.quantidade_faturar) / pr.quantidade_caixa - trunc(sum(i.quantidade_faturar) / pr.quantidade_caixa)) * pr.quantidade_caixa) * (prp.peso_bruto / pr.quantidade_caixa) peso_bruto,
+                 0 capacidade_carga,
+                 r.sequencial_transportadora,
+                 r.sequencial_romaneio
+            from quarv_ven.romaneio r
+            join quarv_ven.pedido p
+              on p.sequencial_romaneio = r.sequencial_romaneio
+            join quarv_ven.item_pedido i
+              on i.sequencial_pedido = p.sequencial_pedido
+            join quarv_ven.produto pr
+              on pr.sequencial_produto = i.sequencial_produto
+            join quarv_ven.produto prp
+              on prp.codigo_material = pr.codigo_material
+             and prp.quantidade_caixa = 1
+           where r.codigo_empresa = :codigo_empresa
+             and trunc(r.data) between :data_inicial and :data_final
+             and r.sequencial_transportadora = decode(nvl(:sequencial_transportadora, 0), 0, r.sequencial_transportadora, :sequencial_transportadora)
+             and p.situacao <> 'C'
+             and i.quantidade_faturar > 0
+             and pr.quantidade_caixa <> 1
+           group by pr.quantidade_caixa, prp.peso_bruto, prp.peso_liquido, prp.volume, r.sequencial_transportadora, r.sequencial_romaneio
+          having (sum(i.quantidade_faturar) / pr.quantidade_caixa - trunc(sum(i.quantidade_faturar) / pr.quantidade_caixa)) * pr.quantidade_caixa > 0) x
+   group by x.sequencial_transportadora, x.sequencial_romaneio
+),
+nota_cte as (
+  select y.sequencial_romaneio,
+         sum(y.valor_total) cte_valor_total
+    from (select md.codigo,
+                 ne.especie,
+                 ne.serie,
+                 ne.nota_entrada,
+                 ne.data_emissao,
+                 decode(nvl(ne.situacao, 'A'), 'C', 0, ne.valor_total) valor_total,
+                 ne.situacao,
+                 ne.sequencial_nota_entrada,
+                 ns.sequencial_romaneio
+            from quarv_ven.romaneio rom
+            join quarv_mat.nota_saida ns
+              on ns.sequencial_romaneio = rom.sequencial_romaneio
+            join quarv_fin.cliente c
+              on c.codigo_cliente = ns.codigo_cliente
+            join quarv_mat.nota_entrada_documentos nd
+              on nd.nota_saida_relacionada = ns.sequencial_nota_saida
+             and nd.np_numero_nota_fiscal_produtor is null
+             and nd.tipo <> 'C'
+            join quarv_mat.nota_entrada ne
+              on ne.sequencial_nota_entrada = nd.sequencial_nota_entrada
+            join quarv_fis.modelo_documento_efd md
+              on md.id_modelo_documento_efd = ne.id_modelo_documento_efd
+            left join quarv_nfe.nota_fiscal nfe
+              on nfe.id_nota_fiscal = ns.id_nota_fiscal
+            left join quarv_ven.pedido pd
+              on pd.sequencial_pedido = ns.sequencial_pedido
+           where rom.codigo_empresa = :codigo_empresa
+             and trunc(rom.data) between :data_inicial and :data_final
+             and rom.sequencial_transportadora = decode(nvl(:sequencial_transportadora, 0), 0, rom.sequencial_transportadora, :sequencial_transportadora)
+             and md.codigo = '57'
+           group by md.codigo, ne.especie, ne.serie, ne.nota_entrada, ne.data_emissao, ne.valor_total, ne.situacao,
+                    ne.sequencial_nota_entrada, ns.sequencial_romaneio) y
+   group by y.sequencial_romaneio
+),
+romaneios as (
+  select r.sequencial_romaneio,
+         to_date(to_char(r.data, 'DD/MM/RRRR'), 'DD/MM/RRRR') data,
+         max(p.data_entrega) over (partition by r.sequencial_romaneio) data_entrega,
+         r.codigo_empresa,
+         e.cidade unidade_origem,
+         rv.nome destino_regiao_venda,
+         rv.nome regiao_venda_descricao,
+         r.sequencial_regiao_venda,
+         max(c.uf) over (partition by r.sequencial_romaneio) uf_do_cliente,
+         r.tipo_transporte,
+         t.sequencial_transportadora,
+         t.razao_social razao_social_transportadora,
+         r.codigo_veiculo,
+         r.placa_veiculo,
+         tf.descricao descricao_veiculo,
+         r.km_final,
+         r.km_inicial,
+         r.valor_frete,
+         decode(row_number() over (partition by r.sequencial_romaneio, p.codigo_cliente order by r.sequencial_romaneio),
+                1, count(*) over (partition by r.sequencial_romaneio, p.sequencial_pedido),
+                0) qtde_pedido_carga,
+         case
+           when nvl(ns.situacao, 'A') = 'C' then 0
+           when nvl(ns.valor_total, 0) > 0 then ns.valor_total
+           else quarv_ven.valor_pedido(p.sequencial_pedido)
+         end valor_carga
+    from quarv_ven.romaneio r
+    join quarv_ven.transportadora t
+      on t.sequencial_transportadora = r.sequencial_transportadora
+    join quarv_fis.empresa e
+      on e.codigo_empresa = r.codigo_empresa
+    join quarv_ven.pedido p
+      on p.sequencial_romaneio = r.sequencial_romaneio
+    join quarv_fin.cliente c
+      on c.codigo_cliente = p.codigo_cliente
+    left join quarv_fin.regiao_venda rv
+      on rv.sequencial_regiao_venda = r.sequencial_regiao_venda
+    left join quarv_fro.equipamento eq
+      on eq.codigo_equipamento = r.codigo_veiculo
+    left join quarv_fro.tipo_frota tf
+      on tf.codigo_tipo = eq.codigo_tipo
+    left join quarv_mat.nota_saida ns
+      on ns.sequencial_pedido = p.sequencial_pedido
+    left join quarv_ven.setor_entrega st
+      on st.id_setor_entrega = r.id_setor_entrega
+    left join quarv_rh.funcionario f
+      on f.codigo_funcionario = r.codigo_motorista
+   where r.codigo_empresa = :codigo_empresa
+     and trunc(r.data) between :data_inicial and :data_final
+     and r.sequencial_transportadora = decode(nvl(:sequencial_transportadora, 0), 0, r.sequencial_transportadora, :sequencial_transportadora)
+     and r.codigo_veiculo = decode(nvl(:codigo_veiculo, 0), 0, r.codigo_veiculo, :codigo_veiculo)
+)
+select ro.sequencial_romaneio,
+       ro.data,
+       ro.data_entrega,
+       initcap(to_char(ro.data_entrega, 'mon/yyyy')) mes_ano_extenso,
+       ro.unidade_origem,
+       ro.destino_regiao_venda,
+       ro.sequencial_regiao_venda || ' - ' || ro.regiao_venda_descricao descricao_regiao_venda,
+       ro.uf_do_cliente,
+       decode(nvl(ro.tipo_transporte, 'PR'), 'TE', 'Terceiros', 'Próprio') descricao_tipo_transporte,
+       ro.sequencial_transportadora,
+       ro.razao_social_transportadora,
+       decode(ro.sequencial_transportadora, null, null,
+              ro.sequencial_transportadora || ' - ' || ro.razao_social_transportadora) descricao_transportadora,
+       ro.placa_veiculo,
+       ro.descricao_veiculo,
+       cr.capacidade_carga,
+       cr.peso_bruto,
+       case
+         when cr.peso_bruto > 0 and cr.capacidade_carga > 0 then round(cr.peso_bruto / cr.capacidade_carga, 4) * 100
+         else 0
+       end percentual_ocupacao,
+       ro.km_final - ro.km_inicial km_rodado,
+       sum(ro.qtde_pedido_carga) total_entrega,
+       sum(nvl(ro.valor_carga, 0)) valor_carga,
+       nvl(ro.valor_frete, 0) valor_frete,
+       nvl(nc.cte_valor_total, 0) valor_pago_cte,
+       case
+         when nvl(ro.valor_frete, 0) > 0 then nvl(ro.valor_frete, 0) - nvl(nc.cte_valor_total, 0)
+         else 0
+       end diferenca,
+       case
+         when nvl(ro.valor_frete, 0) > 0 and sum(nvl(ro.valor_carga, 0)) > 0
+           then round(nvl(ro.valor_frete, 0) / sum(nvl(ro.valor_carga, 0)), 4) * 100
+         else 0
+       end percentual_frete,
+       case
+         when nvl(ro.valor_frete, 0) > 0 and cr.peso_bruto > 0 then round(nvl(ro.valor_frete, 0) / cr.peso_bruto, 4)
+         else 0
+       end custo_frete,
+       case
+         when nvl(ro.valor_frete, 0) > 0 and cr.peso_bruto > 0 then round(nvl(ro.valor_frete, 0) / cr.peso_bruto, 4) * 1000
+         else 0
+       end custo_frete_ton
+  from romaneios ro
+  left join carga_romaneio cr
+    on cr.sequencial_romaneio = ro.sequencial_romaneio
+  left join nota_cte nc
+    on nc.sequencial_romaneio = ro.sequencial_romaneio
+ group by ro.sequencial_romaneio, ro.data, ro.data_entrega, ro.codigo_empresa, ro.unidade_origem,
+          ro.destino_regiao_venda, ro.regiao_venda_descricao, ro.sequencial_regiao_venda, ro.uf_do_cliente,
+          ro.tipo_transporte, ro.sequencial_transportadora, ro.razao_social_transportadora, ro.codigo_veiculo,
+          ro.placa_veiculo, ro.descricao_veiculo, ro.km_final, ro.km_inicial, ro.valor_frete,
+          cr.capacidade_carga, cr.peso_bruto, nc.cte_valor_total
+ order by ro.data_entrega, ro.data)SQL");
+    return text;
+}
+
+// The invoice-side cancellation test (ns.situacao) is this statement's own: a cancelled invoice
+// shows its transport documents at 0. Every invoice is paired with every configuration row.
+const QString &loadDocumentsStatement()
+{
+    static const QString text = QStringLiteral(R"SQL(with nota_cte as (
+  select md.codigo codigo_modelo_documento,
+         ne.especie especie_cte,
+         ne.serie serie_cte,
+         ne.nota_entrada numero_documento,
+         ne.data_emissao data_emissao_cte,
+         decode(nvl(ns.situacao, 'A'), 'C', 0, ne.valor_total) cte_valor_total,
+         ne.sequencial_nota_entrada,
+         ns.sequencial_nota_saida,
+         ns.sequencial_romaneio
+    from quarv_mat.nota_saida ns
+    join quarv_fin.cliente c
+      on c.codigo_cliente = ns.codigo_cliente
+    join quarv_mat.nota_entrada_documentos nd
+      on nd.nota_saida_relacionada = ns.sequencial_nota_saida
+     and nd.np_numero_nota_fiscal_produtor is null
+     and nd.tipo <> 'C'
+    join quarv_mat.nota_entrada ne
+      on ne.sequencial_nota_entrada = nd.sequencial_nota_entrada
+    join quarv_fis.modelo_documento_efd md
+      on md.id_modelo_documento_efd = ne.id_modelo_documento_efd
+    left join quarv_ven.romaneio rom
+      on rom.sequencial_romaneio = ns.sequencial_romaneio
+    left join quarv_nfe.nota_fiscal nfe
+      on nfe.id_nota_fiscal = ns.id_nota_fiscal
+    left join quarv_ven.pedido pd
+      on pd.sequencial_pedido = ns.sequencial_pedido
+   where ns.sequencial_romaneio = :sequencial_romaneio
+     and md.codigo = '57'
+   group by md.codigo, ne.especie, ne.serie, ne.nota_entrada, ne.data_emissao, ne.valor_total, ns.situacao,
+            ne.sequencial_nota_entrada, ns.sequencial_nota_saida, ns.sequencial_romaneio
+),
+notas_saidas as (
+  select pe.ordem_carregamento,
+         l.ordem_carregamento_romaneio,
+         n.codigo_empresa,
+         nvl(md.codigo, mdc.codigo) modelo_documento,
+         n.especie,
+         n.serie,
+         n.nota_saida documento,
+         substr(case
+                  when nfe.situacao is not null and nfe.emitente = 0
+                    then quarv_nfe.descricao_situacao(nfe.situacao, 'NF')
+                  else quarv_nfe.descricao_situacao(n.situacao, 'NS')
+                end, 1, 255) desc_situacao,
+         n.sequencial_categoria_pedido,
+         n.codigo_cliente codigo_destinatario,
+         c.razao_social razao_social_destinatario,
+         n.data_emissao,
+         n.data_saida,
+         decode(nvl(n.situacao, 'A'), 'C', 0, n.valor_total) valor_total_nota,
+         n.total_produtos,
+         n.sequencial_nota_saida,
+         n.sequencial_romaneio
+    from quarv_mat.nota_saida n
+    join quarv_fis.empresa e
+      on e.codigo_empresa = n.codigo_empresa
+    join quarv_fin.cliente c
+      on c.codigo_cliente = n.codigo_cliente
+    join quarv_ven.categoria_pedido cap
+      on cap.sequencial_categoria_pedido = n.sequencial_categoria_pedido
+    left join quarv_ven.pedido pe
+      on pe.sequencial_pedido = n.sequencial_pedido
+    left join quarv_nfe.nota_fiscal nfe
+      on nfe.id_nota_fiscal = n.id_nota_fiscal
+    left join quarv_fis.modelo_documento_efd md
+      on md.id_modelo_documento_efd = nfe.id_modelo_documento_efd
+    left join quarv_fis.modelo_documento_efd mdc
+      on mdc.id_modelo_documento_efd = cap.id_modelo_documento_efd
+    left join quarv_mat.nota_saida nsr
+      on nsr.id_nota_fiscal = n.id_nota_fiscal_referencia
+   cross join quarv.config_quarv l
+   where n.sequencial_romaneio = :sequencial_romaneio
+)
+select nt.ordem_carregamento,
+       nt.ordem_carregamento_romaneio,
+       nt.codigo_empresa,
+       nt.modelo_documento,
+       nt.especie,
+       nt.serie,
+       nt.documento,
+       nt.desc_situacao,
+       nt.sequencial_categoria_pedido,
+       nt.codigo_destinatario,
+       nt.razao_social_destinatario,
+       nt.data_emissao,
+       nt.data_saida,
+       nt.valor_total_nota valor_total,
+       nt.valor_total_nota,
+       nt.total_produtos,
+       nt.sequencial_nota_saida,
+       nt.sequencial_romaneio,
+       nc.codigo_modelo_documento,
+       nc.especie_cte,
+       nc.serie_cte,
+       nc.numero_documento,
+       nc.data_emissao_cte,
+       nc.cte_valor_total valor_total_cte,
+       nc.sequencial_nota_entrada,
+       decode(row_number() over (partition by nc.sequencial_nota_entrada order by nc.sequencial_nota_entrada, nt.desc_situacao),
+              1, nc.cte_valor_total,
+              0) cte_valor_total
+  from notas_saidas nt
+  left join nota_cte nc
+    on nc.sequencial_nota_saida = nt.sequencial_nota_saida
+   and nc.sequencial_romaneio = nt.sequencial_romaneio
+ order by decode(nt.ordem_carregamento_romaneio, 0, nt.ordem_carregamento, nt.ordem_carregamento * -1))SQL");
+    return text;
+}
+
+void bindLoadParameters(platform::db::Query &query, const LoadFilter &filter)
+{
+    query.paramByName(QStringLiteral("SEQUENCIAL_TRANSPORTADORA")).setFloat(filter.carrier);
+    query.paramByName(QStringLiteral("DATA_INICIAL")).setDateTime(filter.from);
+    query.paramByName(QStringLiteral("DATA_FINAL")).setDateTime(filter.to);
+    query.paramByName(QStringLiteral("CODIGO_EMPRESA")).setFloat(filter.company);
+    query.paramByName(QStringLiteral("CODIGO_VEICULO")).setFloat(filter.vehicle);
+}
+
+void bindLoadDocumentsParameters(platform::db::Query &query, double load)
+{
+    query.paramByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).setFloat(load);
+}
+
+} // namespace loads

@@ -1,0 +1,38 @@
+#include "lookup/lookup_grid.h"
+
+#include "platform/core/errors.h"
+#include "platform/db/query.h"
+#include "platform/ui/db_grid.h"
+
+#include <QHeaderView>
+
+namespace lookup {
+
+platform::ui::DBGrid *makeLookupGrid(platform::db::DataSource &source, QWidget *parent)
+{
+    auto *grid = new platform::ui::DBGrid(parent);
+    grid->setObjectName(QStringLiteral("DBGrid1"));
+    grid->setDataSource(&source);
+    grid->setReadOnly(true);
+    grid->setRowIndicator(true);
+    grid->setShowGrid(true);
+    QHeaderView *titles = grid->horizontalHeader();
+    titles->setSectionResizeMode(QHeaderView::Interactive);
+    titles->setSectionsClickable(true);
+    titles->setHighlightSections(true);  // hot-tracked
+    QFont bold = titles->font();
+    bold.setBold(true);
+    titles->setFont(bold);
+    return grid;
+}
+
+platform::Variant resultValue(platform::db::Query &query, int resultField)
+{
+    if (!query.active() || query.isEmpty())
+        return platform::Variant();
+    if (resultField < 1 || resultField > query.fieldCount())
+        throw platform::Error(QStringLiteral("Coluna de resultado %1 inexistente na pesquisa.").arg(resultField));
+    return query.field(resultField - 1).value();
+}
+
+} // namespace lookup

@@ -1,0 +1,25 @@
+#pragma once
+// Helpers of the lookup dialogs' classic grids and results.
+#include "platform/core/variant.h"
+
+class QWidget;
+
+namespace platform::db {
+class DataSource;
+class Query;
+}
+namespace platform::ui {
+class DBGrid;
+}
+
+namespace lookup {
+
+// A read-only grid over `source` with row indicator, column and row lines, resizable columns and
+// clickable, hot-tracked titles in bold; one column per field, captioned with its name.
+platform::ui::DBGrid *makeLookupGrid(platform::db::DataSource &source, QWidget *parent);
+
+// Column `resultField` (1-based) of the query's current row; null when the query is closed or
+// empty. Raises platform::Error for a column outside the statement.
+platform::Variant resultValue(platform::db::Query &query, int resultField);
+
+} // namespace lookup

@@ -1,0 +1,3 @@
+#pragma once
+// Whether a lookup dialog shows its search panel: pgSingle lists only, pgWordSearch searches.
+enum pgStyle { pgSingle, pgWordSearch };

@@ -1,0 +1,33 @@
+#include "module/module_application.h"
+
+#include <QApplication>
+#include <QPointer>
+
+namespace {
+
+QPointer<QWidget> ownerWidget;
+
+} // namespace
+
+void ModuleApplication::ensureQtApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    // A host without Qt: the module keeps its own application for the life of the process.
+    static int argc = 1;
+    static char name[] = "cargas";
+    static char *argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+QWidget *ModuleApplication::owner()
+{
+    if (!ownerWidget) {
+        ownerWidget = new QWidget(nullptr, Qt::Window);
+        ownerWidget->setObjectName(QStringLiteral("CargasModuleApplication"));
+        ownerWidget->setAttribute(Qt::WA_DontShowOnScreen);
+    }
+    return ownerWidget;
+}
+
+void ModuleApplication::release() { delete ownerWidget.data(); }

@@ -1,0 +1,15 @@
+#pragma once
+// The module's own application object, apart from the host's: a hidden top-level widget that owns
+// every window and data module the module creates. A QApplication is created only when the host
+// has none. UI thread only.
+#include <QWidget>
+
+class ModuleApplication {
+public:
+    // Creates the QApplication when the process has none.
+    static void ensureQtApplication();
+    // The owner of the module's windows (created on first use: the application's top-level handle).
+    static QWidget *owner();
+    // Destroys the owner and every window still under it.
+    static void release();
+};

@@ -1,0 +1,43 @@
+#include "module/module_startup.h"
+
+#include "module/module_application.h"
+#include "platform/core/format_settings.h"
+#include "platform/ui/grid_platform.h"
+#include "session/data_module_library.h"
+
+namespace {
+
+bool loaded = false;
+
+// Copies the reference, clears the module-wide variable, then destroys the object.
+template <typename T>
+void release(T *&variable)
+{
+    T *object = variable;
+    variable = nullptr;
+    delete object;
+}
+
+} // namespace
+
+void ModuleStartup()
+{
+    ModuleApplication::ensureQtApplication();
+    platform::ui::initializeGridPlatform();
+    QWidget *owner = ModuleApplication::owner();
+    DataModule_Library = new TDataModule_Library(owner);
+    platform::moduleFormatSettings().shortDateFormat = QStringLiteral("dd/mm/yyyy");
+    platform::moduleFormatSettings().dateSeparator = QLatin1Char('/');
+    loaded = true;
+}
+
+void ModuleRelease()
+{
+    release(DataModule_Library);
+    // Windows the host left open go too: none may outlive the library's code.
+    ModuleApplication::release();
+    platform::ui::finalizeGridPlatform();
+    loaded = false;
+}
+
+bool ModuleIsLoaded() { return loaded; }

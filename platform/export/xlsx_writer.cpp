@@ -1,0 +1,247 @@
+#include "platform/export/xlsx_writer.h"
+
+#include "platform/core/errors.h"
+#include "platform/export/excel_format.h"
+#include "platform/export/replacing_file.h"
+#include "platform/export/sheet_layout.h"
+
+#include <QFile>
+#include <QHash>
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+#include <xlsxwriter.h>
+
+namespace platform::exporting {
+namespace {
+
+constexpr lxw_color_t kBandFill = 0xD4D0C8, kCaptionFill = 0xDEDEBC;
+constexpr std::size_t kMaxColumns = 16384;
+
+// The workbook being written; freed on every path, written out only by close().
+class Workbook {
+public:
+    Workbook(const QString &path, const QString &target) : target_(target)
+    {
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE; // rows go to a temporary file as they are written
+        errno = 0;
+        workbook_ = workbook_new_opt(QFile::encodeName(path).constData(), &options);
+        if (!workbook_)
+            throwWriteError(target_, errno ? errno : ENOMEM);
+    }
+    ~Workbook()
+    {
+        if (workbook_)
+            lxw_workbook_free(workbook_);
+    }
+    Workbook(const Workbook &) = delete;
+    Workbook &operator=(const Workbook &) = delete;
+
+    lxw_workbook *get() const { return workbook_; }
+
+    void check(lxw_error error) const
+    {
+        if (error != LXW_NO_ERROR)
+            fail(error);
+    }
+
+    void close()
+    {
+        errno = 0;
+        const lxw_error error = workbook_close(workbook_); // frees the workbook whatever happens
+        workbook_ = nullptr;
+        check(error);
+    }
+
+private:
+    [[noreturn]] void fail(lxw_error error) const
+    {
+        const int cause = errno;
+        throwWriteError(target_, error == LXW_ERROR_MEMORY_MALLOC_FAILED ? ENOMEM : cause);
+    }
+
+    QString target_;
+    lxw_workbook *workbook_ = nullptr;
+};
+
+lxw_format *headerFormat(lxw_workbook *workbook, lxw_color_t fill)
+{
+    lxw_format *format = workbook_add_format(workbook);
+    format_set_bold(format);
+    format_set_align(format, LXW_ALIGN_CENTER);
+    format_set_align(format, LXW_ALIGN_VERTICAL_CENTER);
+    format_set_border(format, LXW_BORDER_THIN);
+    format_set_pattern(format, LXW_PATTERN_SOLID);
+    format_set_bg_color(format, fill);
+    return format;
+}
+
+// The formats every kind of cell of the table uses, made once. The library caches a format's index
+// only in the first of several equal formats and hashes the others again for every cell, so each
+// distinct format is made exactly once, and plain cells get none.
+class Formats {
+public:
+    lxw_format *band = nullptr;
+    lxw_format *caption = nullptr;
+    std::vector<lxw_format *> number, date, footer;
+
+    Formats(lxw_workbook *workbook, const ExportTable &table) : workbook_(workbook)
+    {
+        band = headerFormat(workbook, kBandFill);
+        caption = headerFormat(workbook, kCaptionFill);
+        for (std::size_t c = 0; c < table.columns.size(); ++c) {
+            const ExportColumn &column = table.columns[c];
+            number.push_back(cellFormat(column.kind == ColumnKind::Number ? excelNumberFormat(column.mask) : QString()));
+            date.push_back(cellFormat(excelDateFormat(column.kind == ColumnKind::Date ? column.mask : QString())));
+            const FooterSummary *summary = table.footer(c);
+            footer.push_back(footerFormat(summary ? excelNumberFormat(summary->mask) : QString()));
+        }
+    }
+
+private:
+    lxw_format *cellFormat(const QString &excelFormat)
+    {
+        if (excelFormat.isEmpty())
+            return nullptr;
+        lxw_format *&format = cells_[excelFormat];
+        if (!format) {
+            format = workbook_add_format(workbook_);
+            format_set_num_format(format, excelFormat.toUtf8().constData());
+        }
+        return format;
+    }
+
+    lxw_format *footerFormat(const QString &excelFormat)
+    {
+        lxw_format *&format = footers_[excelFormat];
+        if (!format) {
+            format = workbook_add_format(workbook_);
+            if (!excelFormat.isEmpty())
+                format_set_num_format(format, excelFormat.toUtf8().constData());
+            format_set_bold(format);
+            format_set_pattern(format, LXW_PATTERN_SOLID);
+            format_set_bg_color(format, kBandFill);
+        }
+        return format;
+    }
+
+    lxw_workbook *workbook_;
+    QHash<QString, lxw_format *> cells_, footers_;
+};
+
+class SheetWriter {
+public:
+    SheetWriter(const Workbook &workbook, lxw_worksheet *sheet, const Formats &formats)
+        : workbook_(workbook), sheet_(sheet), formats_(formats)
+    {
+    }
+
+    // A footer cell is written also when empty, so the footer row shows whole.
+    void cell(lxw_row_t row, lxw_col_t col, const ExcelCell &value, lxw_format *numberFormat, lxw_format *dateFormat,
+              bool footer = false)
+    {
+        switch (value.kind) {
+        case ExcelCell::Empty:
+            if (footer)
+                workbook_.check(worksheet_write_blank(sheet_, row, col, numberFormat));
+            return;
+        case ExcelCell::Number:
+            workbook_.check(worksheet_write_number(sheet_, row, col, value.number, numberFormat));
+            return;
+        case ExcelCell::Date:
+            workbook_.check(worksheet_write_number(sheet_, row, col, value.number, dateFormat));
+            return;
+        case ExcelCell::Logical:
+            workbook_.check(worksheet_write_boolean(sheet_, row, col, int(value.number), numberFormat));
+            return;
+        case ExcelCell::Text:
+            workbook_.check(worksheet_write_string(sheet_, row, col, value.text.toUtf8().constData(), numberFormat));
+            return;
+        }
+    }
+
+    void headers(const ExportTable &table, const SheetLayout &layout)
+    {
+        lxw_row_t row = 0;
+        if (!layout.bands.empty()) {
+            for (const BandRange &band : layout.bands) {
+                const QByteArray caption = cellText(band.caption).toUtf8();
+                if (band.first == band.last)
+                    workbook_.check(worksheet_write_string(sheet_, row, lxw_col_t(band.first), caption.constData(),
+                                                           formats_.band));
+                else
+                    workbook_.check(worksheet_merge_range(sheet_, row, lxw_col_t(band.first), row,
+                                                          lxw_col_t(band.last), caption.constData(), formats_.band));
+            }
+            ++row;
+        }
+        for (std::size_t c = 0; c < table.columns.size(); ++c)
+            workbook_.check(worksheet_write_string(sheet_, row, lxw_col_t(c),
+                                                   cellText(table.columns[c].caption).toUtf8().constData(),
+                                                   formats_.caption));
+    }
+
+private:
+    const Workbook &workbook_;
+    lxw_worksheet *sheet_;
+    const Formats &formats_;
+};
+
+// The library streams the rows to a temporary file without checking its writes, and would pack
+// a cut-off sheet into a workbook it reports as written; a full disk is caught here instead.
+void checkRowsStored(lxw_worksheet *sheet, const QString &target)
+{
+    FILE *rows = sheet->optimize_tmpfile;
+    if (rows && (std::fflush(rows) != 0 || std::ferror(rows)))
+        throwWriteError(target, errno);
+}
+
+} // namespace
+
+void writeXlsx(const ExportTable &table, const QString &fileName)
+{
+    if (table.columns.size() > kMaxColumns)
+        throw Error(QStringLiteral("O formato .xlsx comporta no máximo %1 colunas; a grade tem %2.")
+                        .arg(kMaxColumns)
+                        .arg(table.columns.size()));
+    const SheetLayout layout = layoutSheets(table, kXlsxSheetRows);
+    ReplacingFile file(fileName);
+    {
+        Workbook workbook(file.temporaryPath(), fileName);
+        const Formats formats(workbook.get(), table);
+        std::vector<ExportColumn> footerColumns;
+        for (std::size_t c = 0; c < table.columns.size(); ++c) {
+            const FooterSummary *summary = table.footer(c);
+            footerColumns.push_back({{}, 0, ColumnKind::Number, summary ? summary->mask : QString()});
+        }
+
+        for (const SheetSlice &slice : layout.sheets) {
+            lxw_worksheet *sheet = workbook_add_worksheet(workbook.get(), slice.name.toUtf8().constData());
+            if (!sheet)
+                throwWriteError(fileName, ENOMEM);
+            for (std::size_t c = 0; c < table.columns.size(); ++c)
+                workbook.check(worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c),
+                                                    excelColumnWidth(table.columns[c].widthPixels), nullptr));
+            if (layout.headerRows > 0)
+                worksheet_freeze_panes(sheet, lxw_row_t(layout.headerRows), 0);
+
+            SheetWriter writer(workbook, sheet, formats);
+            writer.headers(table, layout);
+            lxw_row_t row = lxw_row_t(layout.headerRows);
+            for (std::size_t r = slice.firstRow; r < slice.firstRow + slice.rowCount; ++r, ++row)
+                for (std::size_t c = 0; c < table.columns.size(); ++c)
+                    writer.cell(row, lxw_col_t(c), excelCell(table.cell(r, c), table.columns[c]), formats.number[c],
+                                formats.date[c]);
+            if (slice.withFooter)
+                for (std::size_t c = 0; c < table.columns.size(); ++c)
+                    writer.cell(row, lxw_col_t(c), excelCell(table.footerValue(c), footerColumns[c]),
+                                formats.footer[c], formats.footer[c], true);
+            checkRowsStored(sheet, fileName);
+        }
+        workbook.close();
+    }
+    file.commit();
+}
+
+} // namespace platform::exporting

@@ -1,0 +1,41 @@
+#pragma once
+// Runs statements of the dialect on a connection: translation (cached), binding by name, fetching,
+// blocks inside a savepoint, SET ROLE and ALTER SESSION.
+#include "platform/db/engine.h"
+
+#include <QHash>
+#include <sqlite3.h>
+
+namespace platform::sqlite {
+
+class ConnectionState;
+
+// Prepared statements kept for one connection, by SQLite text. Its owner must destroy it before
+// the connection closes (SQLite refuses to close with statements left).
+class StatementCache {
+public:
+    StatementCache() = default;
+    ~StatementCache();
+    StatementCache(const StatementCache &) = delete;
+    StatementCache &operator=(const StatementCache &) = delete;
+
+    // A reset statement ready for binding; the cache keeps ownership. Raises like prepareStatement.
+    sqlite3_stmt *prepare(sqlite3 *db, const QString &sql);
+
+private:
+    QHash<QString, sqlite3_stmt *> statements_;
+};
+
+// Prepares exactly one SQLite statement; raises DatabaseError for SQLite's error, for an empty text
+// and for text left after the statement. The caller finalises it.
+sqlite3_stmt *prepareStatement(sqlite3 *db, const QString &sql, unsigned flags);
+
+// `cache` may be null (every statement is prepared and finalised on the spot).
+platform::db::ResultSet execute(ConnectionState &state, const QString &sql, const platform::db::Bindings &bindings,
+                                StatementCache *cache);
+
+// The DatabaseError for the connection's last error (code() is the Oracle number of an "ORA-n:"
+// message, else SQLite's code).
+[[noreturn]] void raiseEngineError(sqlite3 *db);
+
+} // namespace platform::sqlite

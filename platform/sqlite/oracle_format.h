@@ -1,0 +1,36 @@
+#pragma once
+// Oracle's number and date conversions: rounding on the decimal representation, TO_CHAR number
+// and date masks, TO_DATE masks, month and day names in the session's date language.
+#include "platform/core/datetime.h"
+
+#include <QString>
+#include <optional>
+
+namespace platform::sqlite {
+
+// Rounds half away from zero (or cuts toward zero) at `digits` decimals, which may be negative,
+// working on the shortest decimal text of the value, as Oracle's NUMBER does.
+double oracleRound(double value, int digits);
+double oracleTrunc(double value, int digits);
+
+// A number as Oracle writes it without a mask: "5", "2.5", ".5", "-.5".
+QString numberText(double value);
+
+// TO_CHAR(number, mask): 9 0 . D , G FM S MI PR $. Raises DatabaseError (ORA-01481) for a bad mask.
+QString numberToChar(double value, const QString &mask);
+
+enum class DateLanguage { American, BrazilianPortuguese };
+
+// TO_CHAR(date, mask): YYYY RRRR YY RR MM MON MONTH DD DDD DY DAY D HH HH12 HH24 MI SS AM PM Q J FM
+// and "quoted text"; text elements follow the letter case of the element (MON, Mon, mon).
+QString dateToChar(DateTime value, const QString &mask, DateLanguage language);
+
+// TO_DATE(text, mask). `now` supplies what the mask leaves out (year, month) and the RR window.
+// Raises DatabaseError with Oracle's message when the text does not fit the mask.
+DateTime dateFromText(const QString &text, const QString &mask, DateTime now, DateLanguage language);
+
+// TRUNC(date, unit) and ROUND(date, unit): DD (default), MM/MON/MONTH, YYYY/YEAR/RRRR/YY/RR, Q, HH/HH24, MI.
+DateTime truncDate(DateTime value, const QString &unit);
+DateTime roundDate(DateTime value, const QString &unit);
+
+} // namespace platform::sqlite

@@ -1,0 +1,83 @@
+// The embedded engine behind platform::db: connections of its own (a database file) and
+// connections adopted from a host's handle.
+#include "platform/core/errors.h"
+#include "platform/db/engine.h"
+#include "platform/sqlite/connection_state.h"
+#include "platform/sqlite/executor.h"
+
+namespace platform::db {
+
+using platform::sqlite::ConnectionState;
+using platform::sqlite::StatementCache;
+
+namespace {
+
+class SqliteConnection final : public Connection {
+public:
+    SqliteConnection(sqlite3 *db, bool owned) : db_(db), owned_(owned), state_(&platform::sqlite::installEngine(db)) {}
+    ~SqliteConnection() override
+    {
+        statements_.reset();  // SQLite closes no connection with statements left
+        if (owned_)
+            sqlite3_close(db_);
+    }
+
+    ResultSet run(const QString &sql, const Bindings &bindings) override
+    {
+        return platform::sqlite::execute(*state_, sql, bindings, statements_.get());
+    }
+
+    cargas_db_handle handle() const override
+    {
+        return cargas_db_handle{CARGAS_DB_HANDLE_MAGIC, CARGAS_DB_HANDLE_VERSION, CARGAS_ENGINE_SQLITE, db_};
+    }
+
+private:
+    sqlite3 *db_;
+    bool owned_;
+    ConnectionState *state_;
+    std::unique_ptr<StatementCache> statements_ = std::make_unique<StatementCache>();
+};
+
+} // namespace
+
+std::unique_ptr<Connection> openConnection(const QString &serverName)
+{
+    sqlite3 *db = nullptr;
+    const QByteArray file = serverName.toUtf8();
+    const int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
+                                   nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close(db);
+        throw DatabaseError(QStringLiteral("Cannot open database '%1': %2").arg(serverName, message), rc);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    try {
+        return std::make_unique<SqliteConnection>(db, true);
+    } catch (...) {
+        sqlite3_close(db);
+        throw;
+    }
+}
+
+std::unique_ptr<Connection> adoptConnection(const cargas_db_handle *handle)
+{
+    // Only the handle's own fields are read before it is accepted: a refused handle's native
+    // pointer is never touched.
+    if (!handle)
+        throw DatabaseError(QStringLiteral("Invalid database handle: null"));
+    if (handle->magic != CARGAS_DB_HANDLE_MAGIC)
+        throw DatabaseError(QStringLiteral("Invalid database handle: not a Cargas database handle"));
+    if (handle->version != CARGAS_DB_HANDLE_VERSION)
+        throw DatabaseError(QStringLiteral("Invalid database handle: interface version %1, expected %2")
+                                .arg(handle->version)
+                                .arg(CARGAS_DB_HANDLE_VERSION));
+    if (handle->engine != CARGAS_ENGINE_SQLITE)
+        throw DatabaseError(QStringLiteral("Invalid database handle: engine %1 is not supported").arg(handle->engine));
+    if (!handle->native)
+        throw DatabaseError(QStringLiteral("Invalid database handle: no connection"));
+    return std::make_unique<SqliteConnection>(static_cast<sqlite3 *>(handle->native), false);
+}
+
+} // namespace platform::db

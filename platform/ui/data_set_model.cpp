@@ -1,0 +1,435 @@
+#include "platform/ui/data_set_model.h"
+
+#include "platform/core/format.h"
+#include "platform/db/data_source.h"
+#include "platform/ui/error_hook.h"
+
+#include <QCollator>
+#include <QCollatorSortKey>
+#include <algorithm>
+#include <numeric>
+
+namespace platform::ui {
+namespace {
+
+int typeRank(Variant::Type type)
+{
+    switch (type) {
+    case Variant::Type::Null: return 0;
+    case Variant::Type::Boolean:
+    case Variant::Type::Integer:
+    case Variant::Type::Float: return 1;
+    case Variant::Type::DateTime: return 2;
+    case Variant::Type::Text: return 3;
+    }
+    return 4;
+}
+
+quint64 summaryKey(SummaryKind kind, int fieldIndex) { return (quint64(kind) << 32) | quint32(fieldIndex); }
+
+} // namespace
+
+DataSetModel::DataSetModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+DataSetModel::~DataSetModel() = default;
+
+void DataSetModel::setDataSource(db::DataSource *source)
+{
+    for (const auto &connection : connections_)
+        disconnect(connection);
+    connections_.clear();
+    source_ = source;
+    if (source) {
+        connections_ << connect(source, &db::DataSource::dataSetChanged, this, &DataSetModel::reset)
+                     << connect(source, &db::DataSource::recordChanged, this, &DataSetModel::onRecordChanged)
+                     << connect(source, &db::DataSource::currentChanged, this, &DataSetModel::onCurrentChanged)
+                     << connect(source, &QObject::destroyed, this, &DataSetModel::reset);
+    }
+    reset();
+}
+
+db::Query *DataSetModel::query() const
+{
+    if (!source_)
+        return nullptr;
+    db::Query *q = source_->dataSet();
+    return q && q->active() ? q : nullptr;
+}
+
+db::Query *DataSetModel::dataSet() const { return query(); }
+
+void DataSetModel::setColumns(std::vector<ColumnSpec> columns)
+{
+    specs_ = std::move(columns);
+    reset();
+}
+
+void DataSetModel::setColumn(int column, const ColumnSpec &spec)
+{
+    if (column < 0 || column >= int(specs_.size()))
+        return;
+    const bool rebind = !(specs_[std::size_t(column)].binding == spec.binding) ||
+                        specs_[std::size_t(column)].checkBox != spec.checkBox;
+    specs_[std::size_t(column)] = spec;
+    if (rebind) {
+        reset();
+        return;
+    }
+    summaryCache_.clear();
+    emit headerDataChanged(Qt::Horizontal, column, column);
+    if (rowCount_ > 0)
+        emit dataChanged(index(0, column), index(rowCount_ - 1, column));
+    emit summariesChanged();
+}
+
+void DataSetModel::reset()
+{
+    beginResetModel();
+    summaryCache_.clear();
+    resolveColumns();
+    db::Query *q = query();
+    rowCount_ = q && columnCount_ > 0 ? q->recordCount() : 0;
+    applySort();
+    endResetModel();
+    emit summariesChanged();
+    emit currentRowChanged(currentRow());
+}
+
+void DataSetModel::resolveColumns()
+{
+    db::Query *q = query();
+    fieldOfColumn_.clear();
+    numeric_.clear();
+    if (specs_.empty()) {
+        const int n = q ? q->fieldCount() : 0;
+        for (int i = 0; i < n; ++i)
+            fieldOfColumn_.push_back(i);
+    } else {
+        for (const ColumnSpec &spec : specs_) {
+            int fieldIndex = -1;
+            if (q && !spec.binding.fieldName.isEmpty()) {
+                if (db::Field *f = q->findField(spec.binding.fieldName))
+                    fieldIndex = f->index();
+            } else if (q && spec.binding.position >= 0 && spec.binding.position < q->fieldCount()) {
+                fieldIndex = spec.binding.position;
+            }
+            fieldOfColumn_.push_back(fieldIndex);
+        }
+    }
+    columnCount_ = int(fieldOfColumn_.size());
+    for (int fieldIndex : fieldOfColumn_) {
+        bool numeric = false;
+        if (q && fieldIndex >= 0) {
+            const db::FieldType type = q->field(fieldIndex).dataType();
+            numeric = type == db::FieldType::Integer || type == db::FieldType::Float;
+        }
+        numeric_.push_back(numeric);
+    }
+}
+
+int DataSetModel::fieldIndex(int column) const
+{
+    return column >= 0 && column < columnCount_ ? fieldOfColumn_[std::size_t(column)] : -1;
+}
+
+db::Field *DataSetModel::field(int column) const
+{
+    db::Query *q = query();
+    const int f = fieldIndex(column);
+    return q && f >= 0 ? &q->field(f) : nullptr;
+}
+
+bool DataSetModel::isNumeric(int column) const
+{
+    return column >= 0 && column < columnCount_ && numeric_[std::size_t(column)];
+}
+
+QString DataSetModel::caption(int column) const
+{
+    if (column >= 0 && column < int(specs_.size()) && !specs_[std::size_t(column)].caption.isEmpty())
+        return specs_[std::size_t(column)].caption;
+    if (db::Field *f = field(column))
+        return f->displayLabel();
+    if (column >= 0 && column < int(specs_.size()))
+        return specs_[std::size_t(column)].binding.fieldName;
+    return QString();
+}
+
+int DataSetModel::dataRow(int row) const
+{
+    if (row < 0 || row >= rowCount_)
+        return -1;
+    return order_.empty() ? row : order_[std::size_t(row)];
+}
+
+int DataSetModel::viewRow(int dataRow) const
+{
+    if (dataRow < 0 || dataRow >= rowCount_)
+        return -1;
+    return inverse_.empty() ? dataRow : inverse_[std::size_t(dataRow)];
+}
+
+Variant DataSetModel::value(int row, int column) const
+{
+    db::Query *q = query();
+    const int f = fieldIndex(column);
+    const int r = dataRow(row);
+    if (!q || f < 0 || r < 0)
+        return Variant();
+    return q->valueAt(r, f);
+}
+
+QString DataSetModel::displayText(int row, int column) const
+{
+    db::Query *q = query();
+    const int f = fieldIndex(column);
+    const int r = dataRow(row);
+    if (!q || f < 0 || r < 0)
+        return QString();
+    const Variant &v = q->valueAt(r, f);
+    if (column < int(specs_.size())) {
+        const QString &format = specs_[std::size_t(column)].displayFormat;
+        if (!format.isEmpty() && v.isNumeric())
+            return FormatFloat(format, v.asFloat());
+    }
+    return q->field(f).displayTextOf(v);
+}
+
+bool DataSetModel::isChecked(int row, int column) const
+{
+    if (column < 0 || column >= int(specs_.size()))
+        return false;
+    const Variant v = value(row, column);
+    return !v.isNull() && v.asText() == specs_[std::size_t(column)].checkedValue;
+}
+
+void DataSetModel::setChecked(int row, int column, bool checked)
+{
+    db::Query *q = query();
+    const int f = fieldIndex(column);
+    const int r = dataRow(row);
+    if (!q || f < 0 || r < 0 || column >= int(specs_.size()))
+        return;
+    const ColumnSpec &spec = specs_[std::size_t(column)];
+    const QString text = checked ? spec.checkedValue : spec.uncheckedValue;
+    // Keep the column's own type: a numeric flag stays a number.
+    Variant v(text);
+    bool isInteger = false;
+    const qlonglong number = text.toLongLong(&isInteger);
+    if (isInteger && (q->valueAt(r, f).isNumeric() || q->valueAt(r, f).isNull()))
+        v = Variant(std::int64_t(number));
+    q->setValueAt(r, f, v);
+}
+
+int DataSetModel::currentRow() const
+{
+    db::Query *q = query();
+    return q ? viewRow(q->recNo()) : -1;
+}
+
+void DataSetModel::setCurrentRow(int row)
+{
+    db::Query *q = query();
+    const int r = dataRow(row);
+    if (q && r >= 0 && r != q->recNo())
+        q->moveTo(r);
+}
+
+void DataSetModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= columnCount_)
+        column = -1;
+    if (column == sortColumn_ && order == sortOrder_ && column < 0)
+        return;
+    const QModelIndexList persistent = persistentIndexList();
+    std::vector<int> persistentDataRows;
+    persistentDataRows.reserve(std::size_t(persistent.size()));
+    for (const QModelIndex &index : persistent)
+        persistentDataRows.push_back(dataRow(index.row()));
+
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    sortColumn_ = column;
+    sortOrder_ = order;
+    applySort();
+    QModelIndexList moved;
+    moved.reserve(persistent.size());
+    for (qsizetype i = 0; i < persistent.size(); ++i)
+        moved << index(viewRow(persistentDataRows[std::size_t(i)]), persistent[i].column());
+    changePersistentIndexList(persistent, moved);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void DataSetModel::applySort()
+{
+    order_.clear();
+    inverse_.clear();
+    db::Query *q = query();
+    const int f = fieldIndex(sortColumn_);
+    if (!q || f < 0 || rowCount_ == 0)
+        return;
+
+    order_.resize(std::size_t(rowCount_));
+    std::iota(order_.begin(), order_.end(), 0);
+    // Text compares as the user's locale sorts, ignoring letter case; keys are built once per row.
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::vector<std::optional<QCollatorSortKey>> keys(static_cast<std::size_t>(rowCount_));
+    for (int r = 0; r < rowCount_; ++r) {
+        const Variant &v = q->valueAt(r, f);
+        if (v.type() == Variant::Type::Text)
+            keys[std::size_t(r)] = collator.sortKey(v.asText());
+    }
+    auto less = [&](int a, int b) {
+        const Variant &va = q->valueAt(a, f);
+        const Variant &vb = q->valueAt(b, f);
+        const int ra = typeRank(va.type());
+        const int rb = typeRank(vb.type());
+        if (ra != rb)
+            return ra < rb;
+        switch (ra) {
+        case 1: return va.asFloat() < vb.asFloat();
+        case 2: return va.asDateTime() < vb.asDateTime();
+        case 3: return keys[std::size_t(a)]->compare(*keys[std::size_t(b)]) < 0;
+        default: return false;
+        }
+    };
+    if (sortOrder_ == Qt::AscendingOrder)
+        std::stable_sort(order_.begin(), order_.end(), less);
+    else
+        std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) { return less(b, a); });
+    inverse_.resize(order_.size());
+    for (std::size_t i = 0; i < order_.size(); ++i)
+        inverse_[std::size_t(order_[i])] = int(i);
+}
+
+Variant DataSetModel::summaryValue(int column) const
+{
+    db::Query *q = query();
+    if (!q || column < 0 || column >= int(specs_.size()))
+        return Variant();
+    const FooterSummary &summary = specs_[std::size_t(column)].summary;
+    if (summary.kind == SummaryKind::None)
+        return Variant();
+    int f = fieldIndex(column);
+    if (!summary.fieldName.isEmpty()) {
+        db::Field *named = q->findField(summary.fieldName);
+        f = named ? named->index() : -1;
+    }
+    if (f < 0)
+        return Variant();
+    const quint64 key = summaryKey(summary.kind, f);
+    if (auto cached = summaryCache_.constFind(key); cached != summaryCache_.constEnd())
+        return *cached;
+
+    Variant result;
+    const int rows = q->recordCount();
+    if (summary.kind == SummaryKind::Count) {
+        std::int64_t count = 0;
+        for (int r = 0; r < rows; ++r)
+            count += q->valueAt(r, f).isNull() ? 0 : 1;
+        result = Variant(count);
+    } else {
+        double sum = 0;
+        bool any = false;
+        for (int r = 0; r < rows; ++r) {
+            const Variant &v = q->valueAt(r, f);
+            if (v.isNumeric()) {
+                sum += v.asFloat();
+                any = true;
+            }
+        }
+        if (any)
+            result = Variant(sum);
+    }
+    summaryCache_.insert(key, result);
+    return result;
+}
+
+QString DataSetModel::summaryText(int column) const
+{
+    const Variant v = summaryValue(column);
+    if (v.isNull())
+        return QString();
+    const FooterSummary &summary = specs_[std::size_t(column)].summary;
+    if (!summary.format.isEmpty())
+        return FormatFloat(summary.format, v.asFloat());
+    if (summary.kind == SummaryKind::Count)
+        return QString::number(v.asInteger());
+    if (db::Field *f = field(column))
+        return f->displayTextOf(v);
+    return FormatFloat(QString(), v.asFloat());
+}
+
+int DataSetModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : rowCount_; }
+
+int DataSetModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : columnCount_; }
+
+QVariant DataSetModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return QVariant();
+    const int column = index.column();
+    const bool checkBox = column < int(specs_.size()) && specs_[std::size_t(column)].checkBox;
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        if (checkBox)
+            return QVariant();
+        return displayText(index.row(), column);
+    case Qt::CheckStateRole:
+        if (!checkBox)
+            return QVariant();
+        return isChecked(index.row(), column) ? Qt::Checked : Qt::Unchecked;
+    case Qt::TextAlignmentRole: {
+        if (column < int(specs_.size()) && specs_[std::size_t(column)].alignment)
+            return QVariant::fromValue(*specs_[std::size_t(column)].alignment);
+        if (checkBox)
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+        return QVariant::fromValue(Qt::Alignment((isNumeric(column) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+    }
+    default: return QVariant();
+    }
+}
+
+bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::CheckStateRole || !(flags(index) & Qt::ItemIsUserCheckable))
+        return false;
+    const bool checked = value.toInt() == Qt::Checked;
+    return guardedCall([&] { setChecked(index.row(), index.column(), checked); });
+}
+
+Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return Qt::NoItemFlags;
+    Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    const int column = index.column();
+    if (column < int(specs_.size()) && specs_[std::size_t(column)].checkBox && specs_[std::size_t(column)].editable)
+        result |= Qt::ItemIsUserCheckable;
+    return result;
+}
+
+QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount_)
+        return QVariant();
+    switch (role) {
+    case Qt::DisplayRole: return caption(section);
+    case Qt::InitialSortOrderRole: return int(Qt::AscendingOrder);
+    default: return QVariant();
+    }
+}
+
+void DataSetModel::onRecordChanged(int dataRow)
+{
+    summaryCache_.clear();
+    const int row = viewRow(dataRow);
+    if (row >= 0 && columnCount_ > 0)
+        emit dataChanged(index(row, 0), index(row, columnCount_ - 1));
+    emit summariesChanged();
+}
+
+void DataSetModel::onCurrentChanged(int dataRow) { emit currentRowChanged(viewRow(dataRow)); }
+
+} // namespace platform::ui

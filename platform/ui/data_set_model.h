@@ -1,0 +1,137 @@
+#pragma once
+// The item model of every data-aware grid: the rows of the query behind a DataSource, one model
+// column per grid column. Display text, alignment, check states, footer summaries and the in-memory
+// sort live here, so that the screen and the export read the same values.
+//
+// Cost: data() reads one value and formats it; nothing in the model walks the rows except opening
+// (one pass to find each column's type), sorting (n log n) and a summary (one pass, cached until the
+// data changes). Main (UI) thread only.
+#include "platform/core/variant.h"
+#include "platform/db/query.h"
+#include "platform/db/data_source.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QPointer>
+#include <optional>
+#include <vector>
+
+namespace platform::ui {
+
+// How a grid column finds its field: by name (without regard to case) or by 0-based position in the
+// data set's field list.
+struct FieldBinding {
+    QString fieldName;
+    int position = -1;
+
+    static FieldBinding byName(const QString &name) { return {name, -1}; }
+    static FieldBinding byPosition(int position) { return {QString(), position}; }
+    bool isSet() const { return !fieldName.isEmpty() || position >= 0; }
+    bool operator==(const FieldBinding &) const = default;
+};
+
+enum class SummaryKind { None, Sum, Count };
+
+// A footer summary: the sum or the count (of non-null values) of a field over every row; the field
+// is the column's own unless named. `format` is a FormatFloat mask; without one a sum shows as the
+// field shows a number, a count as a plain integer.
+struct FooterSummary {
+    SummaryKind kind = SummaryKind::None;
+    QString fieldName;
+    QString format;
+};
+
+// How one grid column shows and edits its cells.
+struct ColumnSpec {
+    FieldBinding binding;
+    QString caption;        // empty: the field's display label
+    QString displayFormat;  // for numbers: overrides the field's display format
+    bool checkBox = false;  // shows a check box; ticked when the value's text is checkedValue
+    QString checkedValue = QStringLiteral("1");
+    QString uncheckedValue = QStringLiteral("0");
+    bool editable = false;  // only check boxes are edited, in memory (the query's cached updates)
+    std::optional<Qt::Alignment> alignment;
+    FooterSummary summary;
+};
+
+class DataSetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit DataSetModel(QObject *parent = nullptr);
+    ~DataSetModel() override;
+
+    void setDataSource(db::DataSource *source);
+    db::DataSource *dataSource() const { return source_; }
+    // The open query behind the source, or null.
+    db::Query *dataSet() const;
+
+    // With no column specs every field is a column, in field order (the grid's default columns).
+    void setColumns(std::vector<ColumnSpec> columns);
+    const std::vector<ColumnSpec> &columns() const { return specs_; }
+    bool hasDefaultColumns() const { return specs_.empty(); }
+    void setColumn(int column, const ColumnSpec &spec);
+
+    // Index of the column's field in the data set, -1 when unbound.
+    int fieldIndex(int column) const;
+    db::Field *field(int column) const;
+    bool isNumeric(int column) const;
+    QString caption(int column) const;
+
+    // Rows in view order (after the in-memory sort). -1 for a row outside the list.
+    int dataRow(int row) const;
+    int viewRow(int dataRow) const;
+    Variant value(int row, int column) const;
+    QString displayText(int row, int column) const;
+    bool isChecked(int row, int column) const;
+    // Ticks or unticks a check-box cell in memory; raises what the query raises.
+    void setChecked(int row, int column, bool checked);
+
+    // The query's current row, in view order; moving it moves the query (running its events).
+    int currentRow() const;
+    void setCurrentRow(int row);
+
+    // Sorts the rows in memory, stable; column -1 restores the query's order.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    int sortColumn() const { return sortColumn_; }
+    Qt::SortOrder sortOrder() const { return sortOrder_; }
+
+    // The summary's value over every row (null while the data set is closed or the field unbound).
+    Variant summaryValue(int column) const;
+    QString summaryText(int column) const;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+signals:
+    // The query's current row moved (view order; -1 when none).
+    void currentRowChanged(int row);
+    // Summaries must be shown anew.
+    void summariesChanged();
+
+private:
+    void reset();
+    void resolveColumns();
+    void onRecordChanged(int dataRow);
+    void onCurrentChanged(int dataRow);
+    void applySort();
+    db::Query *query() const;
+
+    QPointer<db::DataSource> source_;
+    std::vector<ColumnSpec> specs_;
+    std::vector<int> fieldOfColumn_;  // model column -> field index
+    std::vector<bool> numeric_;       // model column -> numeric field
+    int columnCount_ = 0;
+    int rowCount_ = 0;
+    std::vector<int> order_;    // view row -> data row; empty: the query's order
+    std::vector<int> inverse_;  // data row -> view row
+    int sortColumn_ = -1;
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
+    mutable QHash<quint64, Variant> summaryCache_;
+    QList<QMetaObject::Connection> connections_;
+};
+
+} // namespace platform::ui

@@ -1,0 +1,140 @@
+#include "platform/ui/form.h"
+
+#include "platform/ui/error_hook.h"
+#include "platform/ui/key_char.h"
+
+#include <QAction>
+#include <QActionEvent>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+
+namespace platform::ui {
+
+Form::Form(QWidget *parent) : QDialog(parent) {}
+
+Form::~Form()
+{
+    if (keyPreview_)
+        qApp->removeEventFilter(this);
+}
+
+ModalResult Form::showModal()
+{
+    modalResult_ = ModalResult::None;
+    const int code = exec();
+    // A window closed without a result (close button, close()) ends as Cancel.
+    if (modalResult_ == ModalResult::None)
+        modalResult_ = code == QDialog::Accepted ? ModalResult::Ok : ModalResult::Cancel;
+    return modalResult_;
+}
+
+void Form::setModalResult(ModalResult result)
+{
+    if (result == ModalResult::None) {
+        modalResult_ = result;
+        return;
+    }
+    done(int(result));
+}
+
+void Form::done(int result)
+{
+    // QDialog's own codes: Rejected (0) from close() and reject(), Accepted (1) from accept().
+    modalResult_ = result == QDialog::Rejected ? ModalResult::Cancel : ModalResult(result);
+    QDialog::done(result);
+}
+
+void Form::setKeyPreview(bool on)
+{
+    if (on == keyPreview_)
+        return;
+    keyPreview_ = on;
+    // The application filter sees a key before the focused control does.
+    if (on)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+void Form::setPopupMenu(QMenu *menu)
+{
+    if (popupMenu_) {
+        popupMenu_->removeEventFilter(this);
+        for (QAction *action : popupMenu_->actions())
+            removeAction(action);
+    }
+    popupMenu_ = menu;
+    if (!menu)
+        return;
+    addActions(menu->actions());
+    menu->installEventFilter(this);
+}
+
+void Form::formKeyPress(QChar &) {}
+
+void Form::formShow() {}
+
+void Form::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        guardedCall([this] { formShow(); });
+}
+
+void Form::keyPressEvent(QKeyEvent *event)
+{
+    // Esc closes only through the window's own menu item, never by the dialog's default.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void Form::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (popupMenu_ && !popupMenu_->actions().isEmpty())
+        popupMenu_->exec(event->globalPos());
+    else
+        QDialog::contextMenuEvent(event);
+}
+
+bool Form::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (keyPreview_ && previewKey(watched, static_cast<QKeyEvent *>(event)))
+            return true;
+        break;
+    case QEvent::ActionAdded:
+        if (watched == popupMenu_)
+            addAction(static_cast<QActionEvent *>(event)->action());
+        break;
+    case QEvent::ActionRemoved:
+        if (watched == popupMenu_)
+            removeAction(static_cast<QActionEvent *>(event)->action());
+        break;
+    default: break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool Form::previewKey(QObject *receiver, QKeyEvent *event)
+{
+    // A key event travels from the focused control up to its parents; preview it once, on its way
+    // to the focused control of this window.
+    if (!receiver->isWidgetType() || receiver != QApplication::focusWidget())
+        return false;
+    auto *widget = static_cast<QWidget *>(receiver);
+    if (widget->window() != this)
+        return false;
+    QChar key = keyEventChar(*event);
+    if (key.isNull())
+        return false;
+    const bool completed = guardedCall([&] { formKeyPress(key); });
+    return !completed || key.isNull();
+}
+
+} // namespace platform::ui

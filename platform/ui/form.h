@@ -1,0 +1,66 @@
+#pragma once
+// The platform's form: a top-level window of the module, shown modally (a nested event loop that
+// ends with a modal result) or modelessly.
+//
+// - Modal result: setModalResult() with anything but None ends a modal showing; closing the window
+//   while it is shown modally ends it with Cancel.
+// - Key preview: when on, formKeyPress() sees every character typed anywhere in the window before
+//   the focused control does, and may clear it (the control then never sees the key).
+// - Pop-up menu: the window's context menu; its items' shortcuts work wherever the focus is inside
+//   the window, unless the focused control claims the key itself.
+// - formShow() runs, guarded, each time the window is shown.
+// Esc does nothing by itself (a plain dialog would close): a window that closes on Esc gives a
+// pop-up menu item that shortcut. Main (UI) thread only.
+#include <QDialog>
+#include <QMenu>
+#include <QPointer>
+
+namespace platform::ui {
+
+enum class ModalResult { None = 0, Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+class Form : public QDialog {
+    Q_OBJECT
+public:
+    explicit Form(QWidget *parent = nullptr);
+    ~Form() override;
+
+    // Shows the window modally and returns how it ended.
+    ModalResult showModal();
+    ModalResult modalResult() const { return modalResult_; }
+    // Anything but None ends a modal showing with that result.
+    void setModalResult(ModalResult result);
+
+    bool keyPreview() const { return keyPreview_; }
+    void setKeyPreview(bool on);
+
+    QMenu *popupMenu() const { return popupMenu_; }
+    // The menu stays owned by the caller (normally a child of the window). Its items, also those
+    // added later, become shortcuts of the whole window.
+    void setPopupMenu(QMenu *menu);
+
+    // The design's client area.
+    void setClientSize(int width, int height) { resize(width, height); }
+
+    void done(int result) override;
+
+protected:
+    // Key preview: `key` is the character typed (see key_char.h); clearing it swallows the key.
+    virtual void formKeyPress(QChar &key);
+    // Runs each time the window is shown.
+    virtual void formShow();
+
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool previewKey(QObject *receiver, QKeyEvent *event);
+
+    QPointer<QMenu> popupMenu_;
+    ModalResult modalResult_ = ModalResult::None;
+    bool keyPreview_ = false;
+};
+
+} // namespace platform::ui

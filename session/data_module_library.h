@@ -1,0 +1,38 @@
+#pragma once
+// The shared data module: the database Data_Base that every module statement names, the
+// translation dispatcher and the grid localiser, and the hand-over of the host's session.
+#include "cargas/cargas.h"
+#include "platform/db/database.h"
+#include "platform/i18n/lang_dispatcher.h"
+
+#include <QObject>
+#include <QString>
+
+class TDataModule_Library : public QObject {
+public:
+    // Runs DataModuleCreate; makes no database connection.
+    explicit TDataModule_Library(QObject *owner = nullptr);
+    ~TDataModule_Library() override;
+
+    platform::i18n::LangDispatcher siLangDispatcher_Main;
+    platform::db::Database Database1;
+
+    // Hands the host's session over (DBSync): closes everything on Data_Base, consumes the session
+    // rows through the handle, adopts them as the connection profile and selects the language.
+    void HandOver(const cargas_db_handle *handle);
+    // Reads and deletes the host's session rows; one "key=value" line each, ended by CR LF.
+    QString ReadSessionRows();
+    // Runs when Data_Base opens a connection of its own: role, NLS parameters, default company.
+    void Database1AfterConnect(platform::db::Database &database);
+    void SetEmpresa(double codigoEmpresa);
+
+    // The connection profile Data_Base starts with: the fixed driver settings plus the
+    // installation's server alias and login.
+    static QStringList configuredProfile();
+
+private:
+    void DataModuleCreate();
+};
+
+// The singleton, created by ModuleStartup and released by LibExit.
+extern TDataModule_Library *DataModule_Library;

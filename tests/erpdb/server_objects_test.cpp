@@ -1,0 +1,221 @@
+// The ERP server objects as the module's statements call them.
+#include "erpdb/erpdb.h"
+#include "platform/core/errors.h"
+#include "platform/sqlite/server_objects.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+using platform::Variant;
+using platform::db::Bindings;
+using platform::db::Connection;
+
+class ServerObjects : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        erpdb::registerServerObjects();
+        db = erpdb::createMemoryDatabase();
+    }
+
+    Variant scalar(const QString &sql, const Bindings &bindings = {}) { return scalarOn(*db, sql, bindings); }
+    static Variant scalarOn(Connection &connection, const QString &sql, const Bindings &bindings = {})
+    {
+        const platform::db::ResultSet result = connection.run(sql, bindings);
+        return result.rows.at(0).at(0);
+    }
+    void run(const QString &sql, const Bindings &bindings = {}) { db->run(sql, bindings); }
+    static platform::sqlite::ServerSession &session(Connection &connection)
+    {
+        return platform::sqlite::serverSession(static_cast<sqlite3 *>(connection.handle().native));
+    }
+
+    std::unique_ptr<Connection> db;
+};
+
+TEST_F(ServerObjects, CurrentCompanyBelongsToEachConnection)
+{
+    const erpdb::TemporaryDatabase file;
+    const auto first = file.open();
+    const auto second = file.open();
+    const QString get = QStringLiteral("select QUARV.PKG_QUARV.Get_Empresa EMPRESA from dual");
+    EXPECT_TRUE(scalarOn(*first, get).isNull());
+
+    const QString set = QStringLiteral("BEGIN QUARV.PKG_QUARV.SET_EMPRESA(:empresa); END;");
+    first->run(set, {{QStringLiteral("empresa"), Variant(3.0)}});
+    second->run(set, {{QStringLiteral("empresa"), Variant(7.0)}});
+    EXPECT_EQ(scalarOn(*first, get).asInteger(), 3);
+    EXPECT_EQ(scalarOn(*second, get).asInteger(), 7);
+    EXPECT_EQ(scalarOn(*first, QStringLiteral("select quarv.pkg_quarv.get_empresa() from dual")).asInteger(), 3);
+
+    EXPECT_THROW(first->run(set, {{QStringLiteral("empresa"), Variant("abc")}}), platform::DatabaseError);
+}
+
+TEST_F(ServerObjects, NlsParametersSwitchTheDateLanguageToBrazilianPortuguese)
+{
+    const QString month = QStringLiteral("select INITCAP(TO_CHAR(TO_DATE('2024-02-05', 'YYYY-MM-DD'), 'mon/yyyy')) from dual");
+    EXPECT_EQ(scalar(month).asText(), QStringLiteral("Feb/2024"));
+    run(QStringLiteral("BEGIN QUARV.SET_NLS_PARAMETERS; END;"));
+    EXPECT_EQ(session(*db).dateLanguage(), QStringLiteral("BRAZILIAN PORTUGUESE"));
+    EXPECT_EQ(scalar(month).asText(), QStringLiteral("Fev/2024"));
+}
+
+TEST_F(ServerObjects, CompanyPermissionComesFromThePermittedCompanies)
+{
+    run(QStringLiteral("insert into quarv_fis.empresa (codigo_empresa, razao_social) values (1, 'Um')"));
+    run(QStringLiteral("insert into quarv_fis.empresa (codigo_empresa, razao_social) values (2, 'Dois')"));
+    run(QStringLiteral("insert into quarv.empresa_permitida (codigo_empresa) values (2)"));
+    const QString permission = QStringLiteral("select QUARV.PERMISSAO_EMPRESA(:empresa) from dual");
+    EXPECT_EQ(scalar(permission, {{QStringLiteral("empresa"), Variant(2.0)}}).asInteger(), 1);
+    EXPECT_EQ(scalar(permission, {{QStringLiteral("empresa"), Variant(1.0)}}).asInteger(), 0);
+    EXPECT_EQ(scalar(permission, {{QStringLiteral("empresa"), Variant()}}).asInteger(), 0);
+    const auto listed = db->run(QStringLiteral("select codigo_empresa from quarv_fis.empresa"
+                                               " where QUARV.PERMISSAO_EMPRESA(codigo_empresa) = 1"), {});
+    ASSERT_EQ(listed.rows.size(), 1u);
+    EXPECT_EQ(listed.rows[0][0].asInteger(), 2);
+}
+
+TEST_F(ServerObjects, ErrorTextsComeFromTheMessageTableOrStayRaw)
+{
+    run(QStringLiteral("insert into quarv.mensagem_erro (id_mensagem, trecho, mensagem)"
+                       " values (100, 'ORA-00001: unique constraint (QUARV_VEN.PK_ROMANEIO)', 'Romaneio já existe.')"));
+    const struct {
+        const char *raised;
+        const char *shown;
+    } cases[] = {
+        {"ORA-00001: unique constraint (QUARV_FIN.PK_CLIENTE) violated",
+         "Registro já cadastrado.\nVerifique os dados informados."},
+        {"UNIQUE constraint failed: QUARV_VEN.ROMANEIO.SEQUENCIAL_ROMANEIO",
+         "Registro já cadastrado.\nVerifique os dados informados."},
+        {"ORA-00001: unique constraint (QUARV_VEN.PK_ROMANEIO) violated", "Romaneio já existe."},
+        {"ORA-20001: Pedido bloqueado para faturamento", "ORA-20001: Pedido bloqueado para faturamento"},
+        {"Access violation at address 0040A1B2", "Access violation at address 0040A1B2"},
+    };
+    const QString lookup = QStringLiteral("select quarv.pkg_erro.mensagem_erro(:1) mensagem from dual");
+    for (const auto &c : cases)
+        EXPECT_EQ(scalar(lookup, {{QStringLiteral("1"), Variant(c.raised)}}).asText(), QString::fromUtf8(c.shown))
+            << c.raised;
+}
+
+TEST_F(ServerObjects, InconsistencyPackageWritesAndClearsTheConnectionsInconsistencies)
+{
+    const QString note = QStringLiteral(
+        "BEGIN QUARV_FIS.PKG_INCONSISTENCIA_CONTABIL.registra_inconsistencia(:e, :d, :c, :s, :n, :t); END;");
+    for (int key : {11, 12})
+        run(note, {{QStringLiteral("e"), Variant(1)},
+                   {QStringLiteral("d"), Variant(platform::DateTime::fromDate(2024, 3, 5))},
+                   {QStringLiteral("c"), Variant(key)},
+                   {QStringLiteral("s"), Variant("NFE")},
+                   {QStringLiteral("n"), Variant("4711")},
+                   {QStringLiteral("t"), Variant("Conta contábil não informada")}});
+    try {
+        run(QStringLiteral("BEGIN QUARV_FIS.PKG_INCONSISTENCIA_CONTABIL.valida_contabilizacao; END;"));
+        FAIL() << "the accounting accepted an operation with inconsistencies";
+    } catch (const platform::DatabaseError &e) {
+        EXPECT_TRUE(e.message().contains(QLatin1String("CTB_ONLINE"))) << e.message().toStdString();
+    }
+
+    const QString count = QStringLiteral("select count(*) from quarv_fis.inconsistencia_contabilizacao");
+    EXPECT_EQ(scalar(count).asInteger(), 0);
+    run(QStringLiteral("BEGIN  QUARV_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;"));
+    const auto rows = db->run(QStringLiteral("select codigo_empresa, data, chave, especie, documento, descricao_erro"
+                                             " from quarv_fis.inconsistencia_contabilizacao order by chave"), {});
+    ASSERT_EQ(rows.rows.size(), 2u);
+    EXPECT_EQ(rows.rows[0][1].asDateTime(), platform::DateTime::fromDate(2024, 3, 5));
+    EXPECT_EQ(rows.rows[1][2].asInteger(), 12);
+    EXPECT_EQ(rows.rows[1][5].asText(), QStringLiteral("Conta contábil não informada"));
+
+    run(QStringLiteral("BEGIN  QUARV_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;"
+                       "  DELETE QUARV_FIS.INCONSISTENCIA_CONTABILIZACAO;END;"));
+    EXPECT_EQ(scalar(count).asInteger(), 0);
+    EXPECT_NO_THROW(run(QStringLiteral("BEGIN QUARV_FIS.PKG_INCONSISTENCIA_CONTABIL.valida_contabilizacao; END;")));
+    run(QStringLiteral("BEGIN QUARV_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia; END;"));
+    EXPECT_EQ(scalar(count).asInteger(), 0);
+}
+
+TEST_F(ServerObjects, OrderValueSumsItsItemsAtTheirPrices)
+{
+    run(QStringLiteral("insert into quarv_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, quantidade, preco_unitario)"
+                       " values (1, 10, 2, 10.555)"));
+    run(QStringLiteral("insert into quarv_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, quantidade, preco_unitario)"
+                       " values (2, 10, 1.5, 3.333)"));
+    run(QStringLiteral("insert into quarv_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, quantidade, preco_unitario)"
+                       " values (3, 11, 100, 1)"));
+    const QString value = QStringLiteral("select quarv_ven.valor_pedido(:pedido) from dual");
+    EXPECT_DOUBLE_EQ(scalar(value, {{QStringLiteral("pedido"), Variant(10.0)}}).asFloat(), 21.11 + 5.0);
+    EXPECT_DOUBLE_EQ(scalar(value, {{QStringLiteral("pedido"), Variant(99.0)}}).asFloat(), 0.0);
+    EXPECT_TRUE(scalar(value, {{QStringLiteral("pedido"), Variant()}}).isNull());
+}
+
+TEST_F(ServerObjects, VehicleDescriptionPrefersItsOwnThenMakeAndModelThenFleetType)
+{
+    run(QStringLiteral("insert into quarv_fro.tipo_frota (codigo_tipo, descricao) values (4, 'Truck')"));
+    run(QStringLiteral("insert into quarv_fro.equipamento (codigo_equipamento, codigo_tipo, descricao, marca, modelo)"
+                       " values (1, 4, 'Atego Baú Frigorífico', 'Mercedes-Benz', 'Atego 2426')"));
+    run(QStringLiteral("insert into quarv_fro.equipamento (codigo_equipamento, codigo_tipo, marca, modelo)"
+                       " values (2, 4, 'Volvo', 'FH 460 6x2')"));
+    run(QStringLiteral("insert into quarv_fro.equipamento (codigo_equipamento, codigo_tipo) values (3, 4)"));
+    const QString description = QStringLiteral(
+        "select substr(quarv_fro.descricao_equipamento(:codigo), 1, 30) descricao from dual");
+    const struct {
+        double code;
+        const char *expected;  // nullptr: null
+    } cases[] = {{1, "Atego Baú Frigorífico"}, {2, "Volvo FH 460 6x2"}, {3, "Truck"}, {4, nullptr}};
+    for (const auto &c : cases) {
+        const Variant v = scalar(description, {{QStringLiteral("codigo"), Variant(c.code)}});
+        if (c.expected)
+            EXPECT_EQ(v.asText(), QString::fromUtf8(c.expected)) << c.code;
+        else
+            EXPECT_TRUE(v.isNull()) << c.code;
+    }
+}
+
+TEST_F(ServerObjects, StatusTextsForElectronicInvoicesAndInvoices)
+{
+    const QString text = QStringLiteral("select substr(quarv_nfe.descricao_situacao(:situacao, :tipo), 1, 255) from dual");
+    const struct {
+        Variant status;
+        const char *kind;
+        const char *expected;  // nullptr: null
+    } cases[] = {
+        {Variant(100), "NF", "Autorizada"}, {Variant("101"), "NF", "Cancelada"}, {Variant("C"), "NS", "Cancelada"},
+        {Variant(), "NS", "Normal"},        {Variant(), "NF", nullptr},          {Variant("X"), "NS", nullptr},
+    };
+    for (const auto &c : cases) {
+        const Variant v = scalar(text, {{QStringLiteral("situacao"), c.status}, {QStringLiteral("tipo"), Variant(c.kind)}});
+        if (c.expected)
+            EXPECT_EQ(v.asText(), QString::fromUtf8(c.expected)) << c.kind << ' ' << c.status.asText().toStdString();
+        else
+            EXPECT_TRUE(v.isNull()) << c.kind << ' ' << c.status.asText().toStdString();
+    }
+}
+
+TEST_F(ServerObjects, SetRoleChecksThePasswordTheDatabaseStores)
+{
+    const QString password = erpdb::storedRolePassword(*db);
+    ASSERT_EQ(password.size(), 29);
+    try {
+        run(QStringLiteral("SET ROLE QUARV_USER IDENTIFIED BY \"WRONG%1\"").arg(password.left(20)));
+        FAIL() << "a wrong role password was accepted";
+    } catch (const platform::DatabaseError &e) {
+        EXPECT_TRUE(e.message().startsWith(QLatin1String("ORA-01979"))) << e.message().toStdString();
+    }
+    EXPECT_FALSE(session(*db).roleEnabled(QStringLiteral("QUARV_USER")));
+    EXPECT_THROW(run(QStringLiteral("SET ROLE DBA IDENTIFIED BY \"%1\"").arg(password)), platform::DatabaseError);
+
+    run(QStringLiteral("SET ROLE QUARV_USER IDENTIFIED BY \"%1\"").arg(password));
+    EXPECT_TRUE(session(*db).roleEnabled(QStringLiteral("QUARV_USER")));
+}
+
+TEST_F(ServerObjects, LoginOpensTheSessionAsTheHostDoes)
+{
+    const erpdb::TemporaryDatabase file;
+    const auto connection = file.login(4);
+    EXPECT_TRUE(session(*connection).roleEnabled(QStringLiteral("QUARV_USER")));
+    EXPECT_EQ(session(*connection).dateLanguage(), QStringLiteral("BRAZILIAN PORTUGUESE"));
+    EXPECT_EQ(scalarOn(*connection, QStringLiteral("select QUARV.PKG_QUARV.Get_Empresa EMPRESA from dual")).asInteger(), 4);
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+// `cargas loads` and `cargas load-documents` end to end: the built tool on a database file.
+#include "erpdb/erpdb.h"
+#include "tests/loads/load_fixture.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+using loads_fixture::at;
+
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+Run cargas(const QStringList &args)
+{
+    QProcess process;
+    process.start(QStringLiteral(CARGAS_CLI), args);
+    process.closeWriteChannel();
+    process.waitForFinished(60000);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+class LoadsCliTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        erpdb::registerServerObjects();
+        database = new erpdb::TemporaryDatabase;
+        auto connection = database->open();
+        loads_fixture::ErpData data(*connection);
+        // 1234.5 kg on the 2469 kg vehicle, freight 617.25 of which 600 paid by CT-e, goods 1500.
+        data.load(1, {{"tipo_transporte", "PR"}, {"valor_frete", 617.25}});
+        data.order(10, 1, {{"ordem_carregamento", 1}});
+        data.item(10, 1, {{"quantidade_faturar", 1}, {"quantidade_peso", 1234.5}});
+        data.invoice(101, 1, 10, {{"valor_total", 1500}, {"total_produtos", 1400}});
+        data.cte(1001, {101}, {{"valor_total", 600}});
+        // "Quoted, text" with a quote, a comma and a line break, for CSV.
+        data.load(2, {{"data", at("2024-02-10 09:00:00")}, {"placa_veiculo", "A\"B,C\nD"}});
+        data.order(20, 2, {{"data_entrega", at("2024-02-13")}});
+    }
+    static void TearDownTestSuite()
+    {
+        delete database;
+        database = nullptr;
+    }
+
+    QStringList loadsArgs(const QString &format) const
+    {
+        return {"loads", "--db", database->path(), "--company", "1", "--from", "2024-02-10", "--to", "2024-02-10",
+                "--format", format};
+    }
+
+    static erpdb::TemporaryDatabase *database;
+};
+
+erpdb::TemporaryDatabase *LoadsCliTest::database = nullptr;
+
+TEST_F(LoadsCliTest, LoadsAsJson)
+{
+    const Run run = cargas(loadsArgs("json"));
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QString first =
+        "{\"SEQUENCIAL_ROMANEIO\": 1, \"DATA\": \"2024-02-10\", \"DATA_ENTREGA\": \"2024-02-12\", "
+        "\"MES_ANO_EXTENSO\": \"Fev/2024\", \"UNIDADE_ORIGEM\": \"Chapecó\", \"DESTINO_REGIAO_VENDA\": \"Oeste\", "
+        "\"DESCRICAO_REGIAO_VENDA\": \"7 - Oeste\", \"UF_DO_CLIENTE\": \"SC\", "
+        "\"DESCRICAO_TIPO_TRANSPORTE\": \"Próprio\", \"SEQUENCIAL_TRANSPORTADORA\": 10, "
+        "\"RAZAO_SOCIAL_TRANSPORTADORA\": \"Transportes Alfa\", \"DESCRICAO_TRANSPORTADORA\": \"10 - Transportes Alfa\", "
+        "\"PLACA_VEICULO\": \"ABC1D23\", \"DESCRICAO_VEICULO\": \"Truck\", \"CAPACIDADE_CARGA\": 2469, "
+        "\"PESO_BRUTO\": 1234.5, \"PERCENTUAL_OCUPACAO\": 50, \"KM_RODADO\": 250, \"TOTAL_ENTREGA\": 1, "
+        "\"VALOR_CARGA\": 1500, \"VALOR_FRETE\": 617.25, \"VALOR_PAGO_CTE\": 600, \"DIFERENCA\": 17.25, "
+        "\"PERCENTUAL_FRETE\": 41.15, \"CUSTO_FRETE\": 0.5, \"CUSTO_FRETE_TON\": 500}";
+    const QString second =
+        "{\"SEQUENCIAL_ROMANEIO\": 2, \"DATA\": \"2024-02-10\", \"DATA_ENTREGA\": \"2024-02-13\", "
+        "\"MES_ANO_EXTENSO\": \"Fev/2024\", \"UNIDADE_ORIGEM\": \"Chapecó\", \"DESTINO_REGIAO_VENDA\": \"Oeste\", "
+        "\"DESCRICAO_REGIAO_VENDA\": \"7 - Oeste\", \"UF_DO_CLIENTE\": \"SC\", "
+        "\"DESCRICAO_TIPO_TRANSPORTE\": \"Terceiros\", \"SEQUENCIAL_TRANSPORTADORA\": 10, "
+        "\"RAZAO_SOCIAL_TRANSPORTADORA\": \"Transportes Alfa\", \"DESCRICAO_TRANSPORTADORA\": \"10 - Transportes Alfa\", "
+        "\"PLACA_VEICULO\": \"A\\\"B,C\\nD\", \"DESCRICAO_VEICULO\": \"Truck\", \"CAPACIDADE_CARGA\": 5000, "
+        "\"PESO_BRUTO\": 0, \"PERCENTUAL_OCUPACAO\": 0, \"KM_RODADO\": 250, \"TOTAL_ENTREGA\": 1, "
+        "\"VALOR_CARGA\": 0, \"VALOR_FRETE\": 0, \"VALOR_PAGO_CTE\": 0, \"DIFERENCA\": 0, "
+        "\"PERCENTUAL_FRETE\": 0, \"CUSTO_FRETE\": 0, \"CUSTO_FRETE_TON\": 0}";
+    EXPECT_EQ(run.out.toStdString(), ("[\n  " + first + ",\n  " + second + "\n]\n").toStdString());
+}
+
+TEST_F(LoadsCliTest, LoadsAsCsv)
+{
+    const Run run = cargas(loadsArgs("csv"));
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QStringList lines = run.out.split('\n');
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_TRUE(lines[0].startsWith("SEQUENCIAL_ROMANEIO,DATA,DATA_ENTREGA,MES_ANO_EXTENSO,UNIDADE_ORIGEM,"));
+    EXPECT_TRUE(lines[1].startsWith("1,2024-02-10,2024-02-12,Fev/2024,Chapecó,Oeste,7 - Oeste,SC,Próprio,10,"));
+    EXPECT_TRUE(lines[1].endsWith(",2469,1234.5,50,250,1,1500,617.25,600,17.25,41.15,0.5,500"));
+    // A field with a quote, a comma and a line break is quoted, its quote doubled.
+    EXPECT_TRUE(run.out.contains(",10 - Transportes Alfa,\"A\"\"B,C\nD\",Truck,5000,"));
+}
+
+TEST_F(LoadsCliTest, LoadDocumentsAsJson)
+{
+    const Run run = cargas({"load-documents", "--db", database->path(), "--load", "1", "--format", "json"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.startsWith("[\n  {\"ORDEM_CARREGAMENTO\": 1, ")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("\"DATA_EMISSAO\": \"2024-02-10\", "));
+    EXPECT_TRUE(run.out.contains("\"VALOR_TOTAL\": 1500, \"VALOR_TOTAL_NOTA\": 1500, \"TOTAL_PRODUTOS\": 1400, "));
+    EXPECT_TRUE(run.out.contains("\"VALOR_TOTAL_CTE\": 600, "));
+    EXPECT_TRUE(run.out.endsWith("\"CTE_VALOR_TOTAL\": 600}\n]\n"));
+}
+
+TEST_F(LoadsCliTest, EmptyResultIsAnEmptyArray)
+{
+    const Run run = cargas({"loads", "--db", database->path(), "--company", "2", "--from", "2024-02-10", "--to",
+                            "2024-02-10", "--format", "json"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.toStdString(), "[]\n");
+}
+
+TEST_F(LoadsCliTest, BadArgumentsAndMissingDatabase)
+{
+    struct Case {
+        QStringList args;
+        int status;
+        const char *message;
+    };
+    const QString db = database->path();
+    const Case cases[] = {
+        {{"loads", "--db", db, "--from", "2024-02-10", "--to", "2024-02-10"}, 2, "missing option --company"},
+        {{"loads", "--db", db, "--company", "1", "--from", "2024-02-11", "--to", "2024-02-10"}, 2, "--to must not be before --from"},
+        {{"loads", "--db", db, "--company", "1", "--from", "10/02/2024", "--to", "2024-02-10"}, 2, "--from must be a date"},
+        {{"loads", "--db", db, "--company", "1", "--from", "2024-02-10", "--to", "2024-02-10", "--format", "xml"}, 2, "--format must be"},
+        {{"loads", "--db", db, "--company", "1", "--from", "2024-02-10", "--to", "2024-02-10", "--out", "x.csv"}, 2, "--out must name"},
+        {{"load-documents", "--db", db}, 2, "missing option --load"},
+        {{"load-documents", "--db", db + ".missing", "--load", "1"}, 1, "not found"},
+    };
+    for (const Case &c : cases) {
+        const Run run = cargas(c.args);
+        EXPECT_EQ(run.status, c.status) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+}
+
+} // namespace

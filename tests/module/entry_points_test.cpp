@@ -1,0 +1,104 @@
+#include "loads/TF_ConsultaCargasExpedidas.h"
+#include "module/module_startup.h"
+#include "module/show_module_window.h"
+#include "platform/core/entry_status.h"
+#include "platform/sqlite/server_objects.h"
+#include "session/data_module_library.h"
+#include "tests/support/module_fixture.h"
+#include "tests/support/recording_services.h"
+#include "tests/support/scripted_user.h"
+
+#include <cstdint>
+
+namespace {
+
+using platform::DateTime;
+
+const QString kClockWarning = QStringLiteral("Data/hora do servidor é muito diferente do computador local.");
+
+class EntryPoints : public testing_support::BoundModuleFixture {
+protected:
+    void TearDown() override
+    {
+        workstationClock = DateTime::now;
+        BoundModuleFixture::TearDown();
+    }
+    // The server clock at a fixed second, the workstation `offsetSeconds` away from it.
+    void setClocks(int offsetSeconds)
+    {
+        const DateTime server = DateTime::fromQDateTime(QDateTime(QDate(2024, 5, 10), QTime(12, 0)));
+        platform::sqlite::setClock([server] { return server; });
+        workstationClock = [server, offsetSeconds] { return DateTime(server.days() + offsetSeconds / 86400.0); };
+    }
+    void openInquiry(bool modal)
+    {
+        Ex_F_ConsultaCargasExpedidas(nullptr, reinterpret_cast<void *>(std::uintptr_t(modal ? 0x101 : 0x100)), nullptr);
+        ASSERT_FALSE(platform::entryPointStatus().failed) << platform::entryPointStatus().message.toStdString();
+    }
+};
+
+TEST_F(EntryPoints, ModalShowDependsOnTheClockDifference)
+{
+    const int threeHours = 3 * 3600;
+    const struct {
+        int offset;
+        bool opens;
+    } cases[] = {{threeHours, true}, {-threeHours, true}, {threeHours + 1, false}, {-threeHours - 1, false}, {0, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.offset);
+        setClocks(c.offset);
+        testing_support::services().reset();
+        QPointer<QWidget> shown;
+        {
+            testing_support::ScriptedUser user;
+            if (c.opens)
+                user.onNextModal([&](QWidget *modal) {
+                    shown = modal;
+                    testing_support::closeModal(modal);
+                });
+            openInquiry(true);
+        }
+        EXPECT_EQ(testing_support::services().messages.size(), c.opens ? 0 : 1);
+        if (!c.opens)
+            EXPECT_EQ(testing_support::services().messages[0].text, kClockWarning);
+        EXPECT_TRUE(F_ConsultaCargasExpedidas.isNull()) << "the window outlived its modal call";
+    }
+}
+
+TEST_F(EntryPoints, ModelessSkipsTheCheckButReadsTheClockOnce)
+{
+    int serverReads = 0;
+    platform::sqlite::setClock([&serverReads] {
+        ++serverReads;
+        return DateTime::fromDate(2024, 5, 10);
+    });
+    workstationClock = [] { return DateTime::fromDate(2024, 5, 11); };  // a day apart
+    openInquiry(false);
+    QPointer<TF_ConsultaCargasExpedidas> first = F_ConsultaCargasExpedidas;
+    EXPECT_EQ(serverReads, 1);
+    openInquiry(false);
+    EXPECT_TRUE(testing_support::services().messages.isEmpty());
+    ASSERT_TRUE(first && F_ConsultaCargasExpedidas);
+    EXPECT_NE(first.data(), F_ConsultaCargasExpedidas.data());
+    EXPECT_TRUE(first->isVisible() && F_ConsultaCargasExpedidas->isVisible());
+}
+
+TEST_F(EntryPoints, LibExitTwiceIsHarmlessAndLaterCallsReportAnError)
+{
+    openInquiry(false);
+    QPointer<TF_ConsultaCargasExpedidas> open = F_ConsultaCargasExpedidas;
+    LibExit(nullptr, nullptr, nullptr);
+    EXPECT_FALSE(platform::entryPointStatus().failed);
+    EXPECT_EQ(DataModule_Library, nullptr);
+    EXPECT_TRUE(open.isNull()) << "a module window outlived LibExit";
+    LibExit(nullptr, nullptr, nullptr);
+    EXPECT_FALSE(platform::entryPointStatus().failed);
+
+    for (auto entry : {DBSync, Ex_F_ConsultaCargasExpedidas, ex_impressao_frete_ctrc_brantol, ex_Impressao_Frete_CTRC_Selvaris}) {
+        entry(nullptr, &handle, nullptr);
+        EXPECT_TRUE(platform::entryPointStatus().failed);
+    }
+    ModuleStartup();  // for the fixture's own release
+}
+
+} // namespace

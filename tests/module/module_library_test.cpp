@@ -1,0 +1,53 @@
+#include "erpdb/erpdb.h"
+#include "host/module_library.h"
+#include "platform/core/errors.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kLibrary = QStringLiteral(CARGAS_LIBRARY_PATH);
+
+TEST(ModuleLibrary, ExportsExactlyTheFiveEntryPoints)
+{
+    QProcess nm;
+    nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"), kLibrary});
+    ASSERT_TRUE(nm.waitForFinished(30000));
+    QStringList names;
+    for (const QString &line : QString::fromUtf8(nm.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList parts = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (parts.size() == 3)  // address, type, name of every defined symbol
+            names << parts[2];
+    }
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("DBSync"), QStringLiteral("Ex_F_ConsultaCargasExpedidas"),
+                                  QStringLiteral("LibExit"), QStringLiteral("ex_Impressao_Frete_CTRC_Selvaris"),
+                                  QStringLiteral("ex_impressao_frete_ctrc_brantol")}));
+}
+
+TEST(ModuleLibrary, LoadsBindsAndReleasesThroughTheEntryPoints)
+{
+    erpdb::registerServerObjects();
+    erpdb::TemporaryDatabase database;
+    auto host = database.login(1);
+    const cargas_db_handle handle = host->handle();
+    {
+        ModuleLibrary module(kLibrary);
+        module.dbSync(&handle);
+
+        cargas_db_handle refused = handle;
+        refused.magic = 0;
+        EXPECT_THROW(module.dbSync(&refused), platform::Error);
+        EXPECT_THROW(module.printBrantol(nullptr), platform::Error);
+
+        module.libExit();
+        EXPECT_THROW(module.dbSync(&handle), platform::Error);
+    }
+    // Loading again after unloading starts afresh.
+    ModuleLibrary again(kLibrary);
+    again.dbSync(&handle);
+    again.libExit();
+}
+
+} // namespace
