@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <QFile>
+#include <unistd.h>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <cmath>
@@ -28,29 +29,31 @@ sqlite3 *nativeHandle(platform::db::Connection &connection)
     return static_cast<sqlite3 *>(handle.native);
 }
 
-// The bytes of an empty ERP database, built on first use. Without indexes for bulk loading.
-const QByteArray &schemaImage(bool withIndexes)
+void loadImage(platform::db::Connection &connection, const QByteArray &image)
 {
-    static std::optional<QByteArray> images[2];
-    std::optional<QByteArray> &image = images[withIndexes ? 1 : 0];
-    if (!image) {
-        const std::unique_ptr<platform::db::Connection> connection =
-            platform::db::openConnection(QStringLiteral(":memory:"));
-        platform::sqlite::runScript(*connection, schema::tablesScript());
-        if (withIndexes)
-            platform::sqlite::runScript(*connection, schema::indexesScript());
-        schema::insertReferenceData(*connection);
-        sqlite3_int64 size = 0;
-        unsigned char *bytes = sqlite3_serialize(nativeHandle(*connection), "main", &size, 0);
-        if (!bytes)
-            throw platform::DatabaseError(QStringLiteral("cannot copy the ERP database schema"));
-        image = QByteArray(reinterpret_cast<const char *>(bytes), qsizetype(size));
-        sqlite3_free(bytes);
-    }
-    return *image;
+    auto *copy = static_cast<unsigned char *>(sqlite3_malloc64(sqlite3_uint64(image.size())));
+    if (!copy)
+        throw platform::DatabaseError(QStringLiteral("out of memory"));
+    std::memcpy(copy, image.constData(), std::size_t(image.size()));
+    sqlite3 *db = nativeHandle(connection);
+    if (sqlite3_deserialize(db, "main", copy, image.size(), image.size(),
+                            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE)
+        != SQLITE_OK)
+        throw platform::DatabaseError(QString::fromUtf8(sqlite3_errmsg(db)));
 }
 
-void writeNewFile(const QString &path, const QByteArray &bytes)
+QByteArray saveImage(platform::db::Connection &connection)
+{
+    sqlite3_int64 size = 0;
+    unsigned char *bytes = sqlite3_serialize(nativeHandle(connection), "main", &size, 0);
+    if (!bytes)
+        throw platform::DatabaseError(QStringLiteral("cannot copy the ERP database"));
+    QByteArray image(reinterpret_cast<const char *>(bytes), qsizetype(size));
+    sqlite3_free(bytes);
+    return image;
+}
+
+void writeNewFile(const QString &path, const QByteArray &bytes, bool durable)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
@@ -58,7 +61,7 @@ void writeNewFile(const QString &path, const QByteArray &bytes)
             throw platform::Error(QStringLiteral("%1 already exists").arg(path));
         throw platform::Error(QStringLiteral("cannot create %1: %2").arg(path, file.errorString()));
     }
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
+    if (file.write(bytes) != bytes.size() || !file.flush() || (durable && ::fsync(file.handle()) != 0)) {
         const QString error = file.errorString();
         file.remove();
         throw platform::Error(QStringLiteral("cannot write %1: %2").arg(path, error));
@@ -76,6 +79,33 @@ QString chosenPassword(const QString &rolePassword)
 void storeRolePassword(platform::db::Connection &connection, const QString &password)
 {
     settings::write(connection, settings::rolePasswordKey(QString::fromLatin1(kRole)), password);
+}
+
+// The bytes of an empty ERP database, built on first use. Without indexes for bulk loading.
+const QByteArray &schemaImage(bool withIndexes)
+{
+    static std::optional<QByteArray> images[2];
+    std::optional<QByteArray> &image = images[withIndexes ? 1 : 0];
+    if (!image) {
+        const std::unique_ptr<platform::db::Connection> connection =
+            platform::db::openConnection(QStringLiteral(":memory:"));
+        platform::sqlite::runScript(*connection, schema::tablesScript());
+        if (withIndexes)
+            platform::sqlite::runScript(*connection, schema::indexesScript());
+        schema::insertReferenceData(*connection);
+        image = saveImage(*connection);
+    }
+    return *image;
+}
+
+// A new database file holding the schema and the role password, written in one go (the password
+// is set on a copy in memory, so the file needs no transaction of its own).
+void writeDatabaseFile(const QString &path, bool withIndexes, const QString &password, bool durable)
+{
+    const std::unique_ptr<platform::db::Connection> scratch = platform::db::openConnection(QStringLiteral(":memory:"));
+    loadImage(*scratch, schemaImage(withIndexes));
+    storeRolePassword(*scratch, password);
+    writeNewFile(path, saveImage(*scratch), durable);
 }
 
 // Removes a database file being created unless released: a half-written file is never left.
@@ -118,13 +148,7 @@ void checkRolePassword(const QString &password)
 QString createDatabase(const QString &path, const QString &rolePassword)
 {
     const QString password = chosenPassword(rolePassword);
-    writeNewFile(path, schemaImage(true));
-    NewFileGuard guard(path);
-    {
-        const std::unique_ptr<platform::db::Connection> connection = platform::db::openConnection(path);
-        storeRolePassword(*connection, password);
-    }
-    guard.release();
+    writeDatabaseFile(path, true, password, true);
     return password;
 }
 
@@ -132,15 +156,7 @@ std::unique_ptr<platform::db::Connection> createMemoryDatabase(const QString &ro
 {
     const QString password = chosenPassword(rolePassword);
     std::unique_ptr<platform::db::Connection> connection = platform::db::openConnection(QStringLiteral(":memory:"));
-    const QByteArray &image = schemaImage(true);
-    auto *copy = static_cast<unsigned char *>(sqlite3_malloc64(sqlite3_uint64(image.size())));
-    if (!copy)
-        throw platform::DatabaseError(QStringLiteral("out of memory"));
-    std::memcpy(copy, image.constData(), std::size_t(image.size()));
-    if (sqlite3_deserialize(nativeHandle(*connection), "main", copy, image.size(), image.size(),
-                            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE)
-        != SQLITE_OK)
-        throw platform::DatabaseError(QString::fromUtf8(sqlite3_errmsg(nativeHandle(*connection))));
+    loadImage(*connection, schemaImage(true));
     storeRolePassword(*connection, password);
     return connection;
 }
@@ -186,8 +202,7 @@ DemoCounts fillDemoData(platform::db::Connection &connection, const DemoOptions 
 
 DemoCounts createDemoDatabase(const QString &path, const DemoOptions &options, const QString &rolePassword)
 {
-    const QString password = chosenPassword(rolePassword);
-    writeNewFile(path, schemaImage(false));
+    writeDatabaseFile(path, false, chosenPassword(rolePassword), false);
     NewFileGuard guard(path);
     DemoCounts counts;
     {
@@ -198,7 +213,6 @@ DemoCounts createDemoDatabase(const QString &path, const DemoOptions &options, c
         demo::execute(db, "PRAGMA synchronous=OFF");
         demo::execute(db, "PRAGMA cache_size=-262144");
         demo::execute(db, "PRAGMA temp_store=MEMORY");
-        storeRolePassword(*connection, password);
         counts = fillDemoData(*connection, options);
         if (options.progress)
             options.progress(QStringLiteral("índices"), 0, 0);
@@ -210,6 +224,7 @@ DemoCounts createDemoDatabase(const QString &path, const DemoOptions &options, c
         demo::execute(db, "PRAGMA analysis_limit=1000");
         demo::execute(db, "ANALYZE");
         demo::execute(db, "PRAGMA journal_mode=DELETE");
+        demo::execute(db, "PRAGMA synchronous=FULL");
     }
     guard.release();
     return counts;
@@ -220,7 +235,9 @@ TemporaryDatabase::TemporaryDatabase()
     if (!folder_.isValid())
         throw platform::Error(QStringLiteral("cannot create a temporary folder: %1").arg(folder_.errorString()));
     path_ = folder_.filePath(QStringLiteral("erp.db"));
-    rolePassword_ = createDatabase(path_);
+    // A test's database need not survive a power cut: no flush to the disk.
+    rolePassword_ = generateRolePassword();
+    writeDatabaseFile(path_, true, rolePassword_, false);
 }
 
 std::unique_ptr<platform::db::Connection> TemporaryDatabase::open() const

@@ -1,13 +1,75 @@
 #pragma once
-// The shipped-loads inquiry window.
-#include "platform/ui/form.h"
+// The shipped-loads inquiry: the loads a company dispatched in a period, optionally for one
+// carrier and one vehicle, with capacity, weight, occupancy, goods value and recorded against paid
+// freight; a detail window per load and export of the grid to Excel.
+#include "framework/consult_form5.h"
+#include "platform/db/data_source.h"
+#include "platform/db/query.h"
+#include "platform/ui/grid_styles.h"
 
+#include <QLabel>
 #include <QPointer>
+#include <QToolButton>
 
-class TF_ConsultaCargasExpedidas : public platform::ui::Form {
+class TNumEdit;
+namespace platform::ui {
+class DBLookupComboBox;
+class DateEdit;
+class GridView;
+} // namespace platform::ui
+
+class TF_ConsultaCargasExpedidas : public TF_Consult_Form5 {
     Q_OBJECT
 public:
     explicit TF_ConsultaCargasExpedidas(QWidget *owner = nullptr);
+    ~TF_ConsultaCargasExpedidas() override;
+
+    // Filter panel, in tab order.
+    QWidget *Pn_Top;
+    platform::ui::DBLookupComboBox *cmbEmpresa;
+    platform::ui::DateEdit *EdtDataInicial;
+    platform::ui::DateEdit *EdtDataFinal;
+    TNumEdit *Edt_Transportadora;
+    QToolButton *Spb_Transportadora;
+    QLabel *Lbl_Transportadora;
+    TNumEdit *Edt_Veiculo;
+    QToolButton *Spb_Veiculo;
+    QLabel *Lbl_Veiculo;
+    // The load grid and the export button.
+    platform::ui::GridView *View_Romaneio;
+    QToolButton *SpB_Excel;
+
+    platform::db::Query Q_Empresa;
+    platform::db::DataSource DS_Empresa;
+    platform::db::Query Qr_Romaneio;
+    platform::db::DataSource DS_Romaneio;
+    // The style sheets of the grids: Default for plain table views, Default2 for banded ones.
+    platform::ui::GridStyleSheet Default;
+    platform::ui::GridStyleSheet Default2;
+
+    void B_LocalizaClick() override;
+    void cmbEmpresaCloseUp();
+    void Edt_TransportadoraExit();
+    void Edt_VeiculoExit();
+    void Spb_TransportadoraClick();
+    void Spb_VeiculoClick();
+    void b_detalheClick();
+    void SpB_ExcelClick();
+
+protected:
+    void FormShow() override;
+
+private:
+    void buildFilterPanel();
+    void buildGrid();
+    void Qr_RomaneioBeforeOpen();
+    void Qr_RomaneioAfterOpen();
+    bool listHasRows() const { return Qr_Romaneio.active() && !Qr_Romaneio.isEmpty(); }
+
+    platform::DateTime V_DataInicial_OLD;
+    platform::DateTime V_DataFinal_OLD;
+    double V_SequencialTransportadora_OLD = 0;
+    double V_CodigoVeiculo_OLD = 0;
 };
 
 // The window most recently created by Ex_F_ConsultaCargasExpedidas (null once it is destroyed).

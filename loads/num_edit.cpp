@@ -204,14 +204,31 @@ void TNumEdit::paintEvent(QPaintEvent *event)
         QLineEdit::paintEvent(event);
         return;
     }
+    // Laid out as the line edit lays out its own text, so the value does not jump on focus.
     QPainter painter(this);
     QStyleOptionFrame panel;
     initStyleOption(&panel);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
-    const QRect area = textArea();
-    painter.setClipRect(area);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).marginsRemoved(textMargins());
+    painter.setClipRect(contents);
     painter.setFont(font());
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
-    const Qt::Alignment horizontal = QLineEdit::alignment() & Qt::AlignHorizontal_Mask;
-    painter.drawText(area, int(horizontal | Qt::AlignVCenter), formattedText());
+    const QString shown = formattedText();
+    const QFontMetrics metrics = fontMetrics();
+    const int lineHeight = qMax(metrics.boundingRect(shown).height(), metrics.height());
+    const int top = contents.y() + (contents.height() - lineHeight + 1) / 2;
+    const QRect line(contents.x() + kHorizontalMargin, top, contents.width() - 2 * kHorizontalMargin, lineHeight);
+    const int leftBearing = qMax(0, -metrics.minLeftBearing());
+    const int rightBearing = qMax(0, -metrics.minRightBearing());
+    const int widthUsed = metrics.horizontalAdvance(shown) + 1 + rightBearing;
+    int scroll = 0;
+    switch (QLineEdit::alignment() & Qt::AlignHorizontal_Mask) {
+    case Qt::AlignRight: scroll = widthUsed - line.width() + 1; break;
+    case Qt::AlignHCenter: scroll = (widthUsed - line.width()) / 2; break;
+    default: break;
+    }
+    scroll -= leftBearing;
+    if (widthUsed + leftBearing > line.width())
+        scroll = -leftBearing;  // too wide: the start shows, the rest is clipped
+    painter.drawText(QPoint(line.x() - scroll, top + metrics.ascent()), shown);
 }

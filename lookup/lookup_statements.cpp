@@ -165,16 +165,22 @@ ReportLayout ReportLayoutFor(const QStringList &fieldNames, const QString &flagC
 {
     ReportLayout layout;
     const int firstView = multiSelect ? 0 : 1;
-    if (fieldNames.size() + firstView > ReportLayout::ViewColumns)
-        throw platform::Error(QStringLiteral("A consulta tem mais colunas do que a pesquisa pode exibir."));
     for (int i = 0; i < fieldNames.size(); ++i) {
         const QString upper = platform::UpperCase(fieldNames[i]);
         if (!flagColumn.isEmpty() && upper == flagColumn)
             layout.flagField = i;
         if (multiSelect && upper == QLatin1String("SEL"))
             layout.selField = i;
-        layout.viewField[i + firstView] = i;
     }
+    const int displayColumns =
+        int(fieldNames.size()) - (layout.flagField >= 0 ? 1 : 0) - (layout.selField >= 0 ? 1 : 0);
+    if (displayColumns > ReportLayout::DisplayColumns)
+        throw platform::Error(QStringLiteral("A pesquisa exibe no máximo %1 colunas; a consulta tem %2.")
+                                  .arg(ReportLayout::DisplayColumns)
+                                  .arg(displayColumns));
+    // Nine display columns plus SEL and the flag always fit the eleven view columns.
+    for (int i = 0; i < fieldNames.size() && i + firstView < ReportLayout::ViewColumns; ++i)
+        layout.viewField[i + firstView] = i;
 
     // Entries by field index, so that removing one never shifts the other.
     std::vector<int> entryFields;

@@ -87,6 +87,7 @@ bool IsRowIdName(const QString &fieldName);
 struct ReportLayout {
     static constexpr int ViewColumns = 11;
     static constexpr int FlagViewColumn = 10;
+    static constexpr int DisplayColumns = 9;
     std::vector<int> viewField = std::vector<int>(ViewColumns, -1);  // view column -> field index, -1: none
     std::vector<bool> viewVisible = std::vector<bool>(ViewColumns, false);
     QStringList entries;   // the search panel's column list (display columns)
@@ -95,7 +96,7 @@ struct ReportLayout {
     int selField = -1;     // field index of SEL (multi-select mode)
     bool autoWidth = true; // false: every column sized to its content
 };
-// Raises platform::Error when the statement has more columns than the view can bind.
+// Raises platform::Error when the statement has more than nine display columns.
 ReportLayout ReportLayoutFor(const QStringList &fieldNames, const QString &flagColumn, bool multiSelect,
                              int defaultField);
 // The flag column in use: the given name, or "ATIVO" when none was given and the letters ATIVO

@@ -1,12 +1,15 @@
 // The five entry points the host calls. None lets an exception out: an error that belongs to the
 // host's call is left in platform::entryPointStatus().
 #include "cargas/cargas.h"
+#include "errors/TF_Erro.h"
+#include "freight_print/freight_print.h"
 #include "loads/TF_ConsultaCargasExpedidas.h"
 #include "module/module_application.h"
 #include "module/module_startup.h"
 #include "module/show_module_window.h"
 #include "platform/core/entry_status.h"
 #include "platform/core/errors.h"
+#include "platform/ui/error_hook.h"
 #include "session/data_module_library.h"
 
 #include <cstdint>
@@ -52,6 +55,7 @@ void DBSync(void *, void *handle, void *)
 {
     runEntryPoint([handle] {
         ModuleApplication::owner();
+        platform::ui::setErrorHook([](const std::exception &error) { F_Erro->Translate(error); });
         DataModule_Library->HandOver(static_cast<const cargas_db_handle *>(handle));
     });
 }
@@ -66,12 +70,18 @@ void Ex_F_ConsultaCargasExpedidas(void *, void *modal, void *)
 
 void ex_impressao_frete_ctrc_brantol(void *window, void *, void *)
 {
-    runEntryPoint([window] { checkWindowArgument(window); });
+    runEntryPoint([window] {
+        checkWindowArgument(window);
+        freight_print::printFreightBillsBrantol(window);
+    });
 }
 
 void ex_Impressao_Frete_CTRC_Selvaris(void *window, void *, void *)
 {
-    runEntryPoint([window] { checkWindowArgument(window); });
+    runEntryPoint([window] {
+        checkWindowArgument(window);
+        freight_print::printFreightBillsSelvaris(window);
+    });
 }
 
 void LibExit(void *, void *, void *)

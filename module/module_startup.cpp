@@ -1,9 +1,14 @@
 #include "module/module_startup.h"
 
+#include "errors/TF_Erro.h"
+#include "lookup/lookup_dialogs.h"
 #include "module/module_application.h"
 #include "platform/core/format_settings.h"
+#include "platform/ui/error_hook.h"
 #include "platform/ui/grid_platform.h"
 #include "session/data_module_library.h"
+
+TF_Erro *F_Erro = nullptr;
 
 namespace {
 
@@ -25,6 +30,8 @@ void ModuleStartup()
     ModuleApplication::ensureQtApplication();
     platform::ui::initializeGridPlatform();
     QWidget *owner = ModuleApplication::owner();
+    lookup::CreateLookupDialogs(owner);
+    F_Erro = new TF_Erro(owner);
     DataModule_Library = new TDataModule_Library(owner);
     platform::moduleFormatSettings().shortDateFormat = QStringLiteral("dd/mm/yyyy");
     platform::moduleFormatSettings().dateSeparator = QLatin1Char('/');
@@ -33,6 +40,9 @@ void ModuleStartup()
 
 void ModuleRelease()
 {
+    platform::ui::setErrorHook({});
+    lookup::DestroyLookupDialogs();
+    release(F_Erro);
     release(DataModule_Library);
     // Windows the host left open go too: none may outlive the library's code.
     ModuleApplication::release();

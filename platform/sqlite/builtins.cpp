@@ -407,22 +407,19 @@ void addMonths(Call &c)
 {
     if (c.anyNull())
         return c.null();
-    const DateTime d = c.requireDate(0);
-    const QDateTime dt = d.toQDateTime();
-    const QDate date = dt.date();
-    QDate moved = date.addMonths(int(c.integer(1)));
-    if (date.day() == date.daysInMonth())  // the last day stays the last day
+    const CivilTime t = civil(c.requireDate(0));
+    QDate moved = t.date.addMonths(int(c.integer(1)));
+    if (t.date.day() == t.date.daysInMonth())  // the last day stays the last day
         moved = QDate(moved.year(), moved.month(), moved.daysInMonth());
-    c.result(DateTime::fromQDateTime(QDateTime(moved, dt.time())));
+    c.result(fromCivil(moved, t.hour, t.minute, t.second));
 }
 
 void lastDay(Call &c)
 {
     if (c.isNull(0))
         return c.null();
-    const QDateTime dt = c.requireDate(0).toQDateTime();
-    const QDate date = dt.date();
-    c.result(DateTime::fromQDateTime(QDateTime(QDate(date.year(), date.month(), date.daysInMonth()), dt.time())));
+    const CivilTime t = civil(c.requireDate(0));
+    c.result(fromCivil(QDate(t.date.year(), t.date.month(), t.date.daysInMonth()), t.hour, t.minute, t.second));
 }
 
 void monthsBetween(Call &c)

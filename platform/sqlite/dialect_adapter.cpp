@@ -253,7 +253,7 @@ QString decodeToCase(const Nodes &children)
     // DECODE(e, s1, r1, ..., d): first match wins and NULL matches NULL, which is SQLite's IS.
     const std::vector<Nodes> args = splitArguments(children);
     if (args.size() < 3)
-        return QStringLiteral("ORA_DECODE_ARGUMENTS(") + render(children) + QLatin1Char(')');  // fails: no such function
+        throw platform::DatabaseError(QStringLiteral("ORA-00938: not enough arguments for function"), 938);
     const QString subject = QLatin1Char('(') + render(args[0]) + QLatin1Char(')');
     QString out = QStringLiteral("CASE");
     std::size_t i = 1;

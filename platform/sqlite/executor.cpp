@@ -142,6 +142,14 @@ ResultSet runBlock(sqlite3 *db, const QStringList &statements, const Bindings &b
 
 RolePasswordCheck &roleCheck();
 
+// Oracle commits or rolls back an empty transaction without complaint; SQLite refuses.
+bool endsNoTransaction(sqlite3 *db, const QString &sql)
+{
+    static const QStringList ends = {QStringLiteral("COMMIT"), QStringLiteral("COMMIT WORK"), QStringLiteral("ROLLBACK"),
+                                     QStringLiteral("ROLLBACK WORK")};
+    return sqlite3_get_autocommit(db) && ends.contains(sql);
+}
+
 void setRole(ConnectionState &state, const Translation &t)
 {
     if (t.role.isEmpty()) {
@@ -210,7 +218,10 @@ ResultSet execute(ConnectionState &state, const QString &sql, const Bindings &bi
     const std::shared_ptr<const Translation> t = translate(sql);
     switch (t->kind) {
     case Translation::Kind::Empty: return {};
-    case Translation::Kind::Statement: return runOne(state.db(), t->statements[0], bindings, cache);
+    case Translation::Kind::Statement:
+        if (endsNoTransaction(state.db(), t->statements[0]))
+            return {};
+        return runOne(state.db(), t->statements[0], bindings, cache);
     case Translation::Kind::Block: return runBlock(state.db(), t->statements, bindings, cache);
     case Translation::Kind::SetRole: setRole(state, *t); return {};
     case Translation::Kind::AlterSession: alterSession(state, *t); return {};

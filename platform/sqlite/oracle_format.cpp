@@ -1,6 +1,7 @@
 #include "platform/sqlite/oracle_format.h"
 
 #include "platform/core/errors.h"
+#include "platform/sqlite/sqlite_values.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -281,9 +282,9 @@ QString numberToChar(double value, const QString &rawMask)
 QString dateToChar(DateTime value, const QString &mask, DateLanguage language)
 {
     const bool pt = language == DateLanguage::BrazilianPortuguese;
-    const QDateTime dt = value.toQDateTime();
-    const QDate d = dt.date();
-    const QTime t = dt.time();
+    const CivilTime c = civil(value);
+    const QDate &d = c.date;
+    const QTime t(c.hour, c.minute, c.second);
     QString out;
     bool fm = false;
     qsizetype i = 0;
@@ -481,14 +482,14 @@ DateTime dateFromText(const QString &text, const QString &mask, DateTime now, Da
     const QDate date(year, month, 1);
     if (day < 1 || day > date.daysInMonth())
         dateError(1847, "day of month must be between 1 and last day of month");
-    return DateTime::fromQDateTime(QDateTime(QDate(year, month, day), QTime(hour, minute, second)));
+    return fromCivil(QDate(year, month, day), hour, minute, second);
 }
 
 DateTime truncDate(DateTime value, const QString &rawUnit)
 {
     const QString unit = rawUnit.trimmed().toUpper();
-    const QDateTime dt = value.toQDateTime();
-    const QDate d = dt.date();
+    const CivilTime c = civil(value);
+    const QDate &d = c.date;
     if (unit.isEmpty() || unit == QLatin1String("DD") || unit == QLatin1String("DDD") || unit == QLatin1String("J"))
         return value.datePart();
     if (unit == QLatin1String("MM") || unit == QLatin1String("MON") || unit == QLatin1String("MONTH"))
@@ -499,9 +500,9 @@ DateTime truncDate(DateTime value, const QString &rawUnit)
     if (unit == QLatin1String("Q"))
         return DateTime::fromDate(d.year(), (d.month() - 1) / 3 * 3 + 1, 1);
     if (unit == QLatin1String("HH") || unit == QLatin1String("HH24") || unit == QLatin1String("HH12"))
-        return DateTime::fromQDateTime(QDateTime(d, QTime(dt.time().hour(), 0)));
+        return fromCivil(d, c.hour);
     if (unit == QLatin1String("MI"))
-        return DateTime::fromQDateTime(QDateTime(d, QTime(dt.time().hour(), dt.time().minute())));
+        return fromCivil(d, c.hour, c.minute);
     if (unit == QLatin1String("D") || unit == QLatin1String("DY") || unit == QLatin1String("DAY"))
         return DateTime::fromQDate(d.addDays(-dayOfWeekSundayFirst(d)));
     dateError(1899, "bad precision specifier");

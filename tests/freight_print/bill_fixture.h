@@ -32,7 +32,8 @@ private:
 // Notes each reload and can be told to fail.
 class TestBillWindow final : public TF_Fretes_CTRC {
 public:
-    TestBillWindow();
+    // `grid`: a selection of the caller's (a real grid) instead of select().
+    explicit TestBillWindow(platform::db::RowSelection *grid = nullptr);
 
     // Selects the listed bills with these numbers, in list order whatever the order given.
     void select(const std::vector<int> &numbers);

@@ -56,6 +56,14 @@ QList<qint64> LookupFixture::codes(platform::db::Query &query, int column)
     return out;
 }
 
+QStringList LookupFixture::texts(platform::db::Query &query, int column)
+{
+    QStringList out;
+    for (int row = 0; row < query.recordCount(); ++row)
+        out << query.valueAt(row, column).asText();
+    return out;
+}
+
 void activate(QWidget *window)
 {
     window->activateWindow();
@@ -77,10 +85,14 @@ void typeInto(QLineEdit *box, const QString &text)
 {
     QTest::mouseClick(box, Qt::LeftButton);
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    if (text.isEmpty())
-        QTest::keyClick(box, Qt::Key_Delete);
-    else
-        QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Delete);
+    for (const QChar ch : text) {
+        // QTest's character clicks know ASCII only; other letters go as their own key with text.
+        if (ch.unicode() < 128)
+            QTest::keyClick(box, char(ch.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key(ch.toUpper().unicode()), QString(ch), Qt::NoModifier);
+    }
     ASSERT_EQ(box->text(), text);
 }
 

@@ -31,6 +31,7 @@ protected:
     platform::db::ResultSet run(const QString &sql, const platform::db::Bindings &bindings = {});
     // Codes (first column) of the query's rows, in its order.
     static QList<qint64> codes(platform::db::Query &query, int column = 0);
+    static QStringList texts(platform::db::Query &query, int column);
 
     std::unique_ptr<platform::db::Connection> connection;
     cargas_db_handle handle{};

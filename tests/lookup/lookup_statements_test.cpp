@@ -287,7 +287,10 @@ TEST(ReportLayout, singleAndMultiSelect)
         nine << QStringLiteral("C%1").arg(i);
     EXPECT_NO_THROW(ReportLayoutFor(nine + QStringList{"ATIVO"}, QStringLiteral("ATIVO"), false, 1));
     EXPECT_NO_THROW(ReportLayoutFor(QStringList{"SEL"} + nine + QStringList{"ATIVO"}, QStringLiteral("ATIVO"), true, 1));
+    EXPECT_EQ(ReportLayoutFor(nine + QStringList{"ATIVO"}, QStringLiteral("ATIVO"), false, 1).viewField[10], 9);
     EXPECT_THROW(ReportLayoutFor(nine + QStringList{"C10", "ATIVO"}, QStringLiteral("ATIVO"), false, 1), platform::Error);
+    EXPECT_THROW(ReportLayoutFor(nine + QStringList{"C10"}, QString(), false, 1), platform::Error);
+    EXPECT_THROW(ReportLayoutFor(QStringList{"SEL"} + nine + QStringList{"C10"}, QString(), true, 1), platform::Error);
     EXPECT_EQ(ReportLayoutFor(nine, QString(), false, 10).selected, -1);
 }
 

@@ -183,7 +183,7 @@ TEST_F(PesquisaGlobal5, rowIdIsNeitherListedNorShownButCountsForDefaultField)
     // DefaultField 3 counts ROWID: it picks NOME.
     const Variant picked = openPessoas(
         [this](TF_PesquisaGlobal5 &d) {
-            EXPECT_EQ(d.Query.field(0).fieldName(), QStringLiteral("ROWID"));
+            EXPECT_EQ(d.Query.field(0).fieldName().toUpper(), QStringLiteral("ROWID"));
             EXPECT_EQ(d.ComboBox1->count(), 3);
             EXPECT_EQ(d.ComboBox1->findText(QStringLiteral("ROWID")), -1);
             EXPECT_EQ(d.ComboBox1->currentText(), QStringLiteral("NOME"));

@@ -73,9 +73,14 @@ TEST_F(EntryPoints, ModelessSkipsTheCheckButReadsTheClockOnce)
         return DateTime::fromDate(2024, 5, 10);
     });
     workstationClock = [] { return DateTime::fromDate(2024, 5, 11); };  // a day apart
+    auto *bare = new QWidget(nullptr, Qt::Window);
+    ShowModuleWindow(bare, false);
+    EXPECT_EQ(serverReads, 1);
+    EXPECT_TRUE(bare->isVisible());
+    delete bare;
+
     openInquiry(false);
     QPointer<TF_ConsultaCargasExpedidas> first = F_ConsultaCargasExpedidas;
-    EXPECT_EQ(serverReads, 1);
     openInquiry(false);
     EXPECT_TRUE(testing_support::services().messages.isEmpty());
     ASSERT_TRUE(first && F_ConsultaCargasExpedidas);

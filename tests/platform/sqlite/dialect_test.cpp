@@ -134,6 +134,13 @@ TEST_F(Dialect, DeleteWithoutFromAndUpdate)
     EXPECT_EQ(column(QStringLiteral("select valor from quarv_ven.cliente order by codigo")), (std::vector<std::int64_t>{11, 1, 5}));
 }
 
+TEST_F(Dialect, CommitAndRollbackWithoutATransactionDoNothing)
+{
+    run(QStringLiteral("commit"));
+    run(QStringLiteral("rollback"));
+    EXPECT_EQ(column(QStringLiteral("select count(*) from quarv_ven.cliente")), std::vector<std::int64_t>{5});
+}
+
 TEST_F(Dialect, SubqueriesUnionsAndMinus)
 {
     EXPECT_EQ(run(QStringLiteral("select x.total from (select sum(valor) total from quarv_ven.cliente) x")).rows[0][0],

@@ -1,0 +1,135 @@
+// `cargas print-bills`: prints freight bills through the same driver and layouts the host's window
+// uses, with a window that has no widgets, to an item listing (.txt), ESC/P (.prn) or PDF (.pdf).
+#include "cli/arguments.h"
+#include "cli/commands.h"
+#include "erpdb/erpdb.h"
+#include "freight_print/layout_brantol.h"
+#include "freight_print/layout_selvaris.h"
+#include "freight_print/print_driver.h"
+#include "host/headless_freight_bill_window.h"
+#include "platform/core/errors.h"
+#include "platform/db/database.h"
+#include "platform/print/document_file.h"
+
+#include <QFileInfo>
+#include <cstdio>
+#include <memory>
+
+namespace cli {
+namespace {
+
+// The ERP database opened as a host does at login and attached to Data_Base, on which both the
+// window's queries and the layouts' own statement run.
+class PrintSession {
+public:
+    PrintSession(const QString &path, double company)
+    {
+        if (!QFileInfo(path).isFile())
+            throw platform::Error(QStringLiteral("database file '%1' not found").arg(path));
+        erpdb::registerServerObjects();
+        connection_ = platform::db::openConnection(path);
+        erpdb::login(*connection_, company);
+        handle_ = connection_->handle();
+        dataBase_.attachHandle(&handle_);
+    }
+    ~PrintSession() { dataBase_.detachHandle(); }
+    PrintSession(const PrintSession &) = delete;
+    PrintSession &operator=(const PrintSession &) = delete;
+
+private:
+    std::unique_ptr<platform::db::Connection> connection_;
+    cargas_db_handle handle_{};
+    platform::db::Database dataBase_{QStringLiteral("Data_Base")};
+};
+
+struct Layout {
+    int linesPerPage;
+    void (*printBill)(TF_Fretes_CTRC &);
+};
+
+Layout parseLayout(const QString &name)
+{
+    if (name == QLatin1String("brantol"))
+        return {freight_print::kBrantolLinesPerPage, freight_print::printBrantolBill};
+    if (name == QLatin1String("selvaris"))
+        return {freight_print::kSelvarisLinesPerPage, freight_print::printSelvarisBill};
+    throw UsageError(QStringLiteral("--layout must be brantol or selvaris, not '%1'").arg(name));
+}
+
+// "P", "I", "C" or any combination: the status check boxes of the window.
+void parseStatus(const QString &picture, host::FreightBillFilter &filter)
+{
+    if (picture.isEmpty())
+        throw UsageError(QStringLiteral("--status needs at least one of the letters P, I, C"));
+    filter.pending = filter.printed = filter.cancelled = false;
+    for (const QChar c : picture.toUpper()) {
+        if (c == QLatin1Char('P'))
+            filter.pending = true;
+        else if (c == QLatin1Char('I'))
+            filter.printed = true;
+        else if (c == QLatin1Char('C'))
+            filter.cancelled = true;
+        else
+            throw UsageError(QStringLiteral("--status takes the letters P (pending), I (printed) and C (cancelled), not '%1'").arg(picture));
+    }
+}
+
+std::vector<double> parseBills(const QString &list)
+{
+    std::vector<double> numbers;
+    for (const QString &part : list.split(QLatin1Char(','))) {
+        bool ok = false;
+        const qint64 number = part.trimmed().toLongLong(&ok);
+        if (!ok || number <= 0)
+            throw UsageError(QStringLiteral("--bills must be bill numbers separated by commas, not '%1'").arg(list));
+        numbers.push_back(double(number));
+    }
+    return numbers;
+}
+
+} // namespace
+
+int runPrintBills(const QStringList &argv)
+{
+    const Arguments args(argv);
+    args.allowOnly({QStringLiteral("--db"), QStringLiteral("--layout"), QStringLiteral("--company"), QStringLiteral("--from"),
+                    QStringLiteral("--to"), QStringLiteral("--status"), QStringLiteral("--bills"), QStringLiteral("--out")});
+    if (!args.positional().isEmpty())
+        throw UsageError(QStringLiteral("unexpected argument '%1'").arg(args.positional().first()));
+    const QString path = args.requiredText(QStringLiteral("--db"));
+    const Layout layout = parseLayout(args.requiredText(QStringLiteral("--layout")));
+    host::FreightBillFilter filter;
+    filter.company = double(args.requiredInteger(QStringLiteral("--company")));
+    filter.firstDate = args.requiredDate(QStringLiteral("--from"));
+    filter.lastDate = args.requiredDate(QStringLiteral("--to"));
+    if (filter.lastDate < filter.firstDate)
+        throw UsageError(QStringLiteral("--to must not be before --from"));
+    parseStatus(args.text(QStringLiteral("--status"), QStringLiteral("P")), filter);
+    const std::vector<double> bills =
+        args.has(QStringLiteral("--bills")) ? parseBills(args.text(QStringLiteral("--bills"))) : std::vector<double>{};
+    const QString out = args.requiredText(QStringLiteral("--out"));
+    if (!platform::print::documentFileKind(out))
+        throw UsageError(QStringLiteral("--out must name a .txt, .prn or .pdf file, not '%1'").arg(out));
+
+    PrintSession session(path, filter.company);
+    host::HeadlessFreightBillWindow window;
+    window.filter = filter;
+    window.ReloadBillList();
+    const int selected = bills.empty() ? window.selectAll() : window.selectBills(bills);
+    if (!bills.empty() && selected < int(bills.size()))
+        throw platform::Error(QStringLiteral("%1 of the %2 bills asked for are not listed for these filters")
+                                  .arg(int(bills.size()) - selected)
+                                  .arg(bills.size()));
+    int printed = 0;
+    freight_print::runPrintDriver(window, layout.linesPerPage, [&](TF_Fretes_CTRC &w) {
+        layout.printBill(w);
+        if (++printed % 500 == 0)
+            std::fprintf(stderr, "cargas: %d of %d bills printed\n", printed, selected);
+    });
+    platform::print::writeDocumentFile(window.RDprint1.document(), out, window.RDprint1.accents);
+    std::fprintf(stderr, "cargas: %d bill(s) on %d page(s) written to %s\n", selected,
+                 selected ? window.RDprint1.document().pageCount() : 0, qPrintable(out));
+    return 0;
+}
+
+} // namespace cli

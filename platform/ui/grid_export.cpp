@@ -1,0 +1,76 @@
+#include "platform/ui/grid_export.h"
+
+#include "platform/db/query.h"
+#include "platform/ui/grid_view.h"
+
+namespace platform::ui {
+namespace {
+
+using platform::exporting::ColumnKind;
+
+ColumnKind kindOf(const db::Field *field)
+{
+    if (!field)
+        return ColumnKind::Text;
+    switch (field->dataType()) {
+    case db::FieldType::Integer:
+    case db::FieldType::Float: return ColumnKind::Number;
+    case db::FieldType::DateTime: return ColumnKind::Date;
+    default: return ColumnKind::Text;
+    }
+}
+
+} // namespace
+
+platform::exporting::ExportTable exportTable(const GridView &view)
+{
+    platform::exporting::ExportTable table;
+    const std::vector<int> visible = view.visibleColumns();
+    const DataSetModel *model = view.dataModel();
+    int previousBand = -1;
+
+    for (const int c : visible) {
+        const GridColumn &column = view.column(c);
+        const db::Field *field = column.field();
+        platform::exporting::ExportColumn out;
+        out.caption = column.caption();
+        out.widthPixels = view.shownWidth(c);
+        out.kind = kindOf(field);
+        out.mask = column.displayFormat();
+        if (out.mask.isEmpty() && field)
+            out.mask = field->displayFormat();
+        table.columns.push_back(out);
+
+        // Consecutive visible columns of one band share its caption cell.
+        if (column.band() >= 0 && column.band() == previousBand)
+            ++table.bands.back().span;
+        else if (column.band() >= 0)
+            table.bands.push_back({view.band(column.band()).caption, 1});
+        previousBand = column.band();
+
+        const FooterSummary &summary = column.summary();
+        if (summary.kind == SummaryKind::None) {
+            table.footers.emplace_back();
+        } else {
+            platform::exporting::FooterSummary footer;
+            footer.kind = summary.kind == SummaryKind::Count ? platform::exporting::SummaryKind::Count
+                                                             : platform::exporting::SummaryKind::Sum;
+            footer.mask = summary.format;
+            footer.value = model->summaryValue(c);
+            table.footers.push_back(footer);
+        }
+    }
+
+    const int rows = view.rowCount();
+    table.rows.reserve(std::size_t(rows));
+    for (int r = 0; r < rows; ++r) {
+        std::vector<Variant> row;
+        row.reserve(visible.size());
+        for (const int c : visible)
+            row.push_back(model->value(r, c));
+        table.rows.push_back(std::move(row));
+    }
+    return table;
+}
+
+} // namespace platform::ui
