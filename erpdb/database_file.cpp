@@ -212,7 +212,6 @@ DemoCounts createDemoDatabase(const QString &path, const DemoOptions &options, c
         demo::execute(db, "PRAGMA journal_mode=OFF");
         demo::execute(db, "PRAGMA synchronous=OFF");
         demo::execute(db, "PRAGMA cache_size=-262144");
-        demo::execute(db, "PRAGMA temp_store=MEMORY");
         counts = fillDemoData(*connection, options);
         if (options.progress)
             options.progress(QStringLiteral("índices"), 0, 0);

@@ -39,9 +39,8 @@ private:
         int ownCarrier;  // index into carriers_
         double share;
         std::string cnpj;
-        std::vector<int> regions;   // indexes into regions_
-        std::vector<int> vehicles;  // indexes into vehicles_
-        std::vector<int> drivers;   // employee codes
+        std::vector<int> regions;  // indexes into regions_
+        std::vector<int> drivers;  // employee codes
         std::int64_t invoiceNumber = 0;
         std::int64_t billNumber = 0;
         int lastInvoice = 0;  // key of the latest goods invoice, for freight bills of goods
@@ -54,8 +53,9 @@ private:
         int city;
         bool own;
         bool issuesTransportDocuments;
+        double capacity;
         std::string cnpj;
-        std::vector<int> vehicles;
+        std::vector<int> vehicles;  // indexes into vehicles_
         std::int64_t documentNumber = 0;
     };
     struct VehicleState {
@@ -64,6 +64,7 @@ private:
         int city;
         int driver;  // 0 when none
         std::int64_t odometer;
+        double capacity;
     };
     struct RegionState {
         int key;
@@ -102,9 +103,10 @@ private:
     // Loads (demo_loads.cpp)
     void createLoad(int day);
     int pickCompany();
+    // Orders of a load that together weigh about `targetWeight` kg.
     std::vector<InvoiceRef> createOrders(CompanyState &company, const RegionState &region, int load, int day,
-                                         int second, double &grossWeight);
-    void createItems(int order, bool dispatched, double &value, double &grossWeight);
+                                         int second, double targetWeight, double &grossWeight);
+    void createItems(int order, bool dispatched, double itemWeight, double &value, double &grossWeight);
     void createTransportDocuments(const CompanyState &company, CarrierState &carrier,
                                   const std::vector<InvoiceRef> &invoices, double freight, int day, int second);
     void createTransportDocument(const CompanyState &company, CarrierState &carrier, const char *status,

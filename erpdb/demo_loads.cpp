@@ -61,8 +61,11 @@ void Generator::createLoad(int day)
     if (own)
         driver = vehicle && vehicle->driver ? vehicle->driver : random_.pick(company.drivers);
 
+    // Loads leave well filled: the orders add up to about half to all of the vehicle's capacity.
+    const double targetWeight = (vehicle ? vehicle->capacity : carrier.capacity) * random_.real(0.45, 0.98);
     double grossWeight = 0;
-    const std::vector<InvoiceRef> invoices = createOrders(company, region, load, day, second, grossWeight);
+    const std::vector<InvoiceRef> invoices =
+        createOrders(company, region, load, day, second, targetWeight, grossWeight);
 
     // Freight: an own vehicle costs by the kilometre, a contracted one charges by weight and drops.
     std::optional<double> freight = own
@@ -94,13 +97,15 @@ void Generator::createLoad(int day)
 }
 
 std::vector<Generator::InvoiceRef> Generator::createOrders(CompanyState &company, const RegionState &region, int load,
-                                                           int day, int second, double &grossWeight)
+                                                           int day, int second, double targetWeight,
+                                                           double &grossWeight)
 {
     std::vector<InvoiceRef> invoices;
     if (random_.chance(0.005))
         return invoices;  // its orders were moved to another load
     const bool dispatched = day < today_ || random_.chance(0.6);
     const int count = 2 + int(random_.index(5)) + int(random_.index(5));
+    const double itemWeight = targetWeight / (count * 3.0);  // about three items an order
     for (int position = 1; position <= count; ++position) {
         const int customer = random_.pick(region.customers);
         const int order = ++nextOrder_;
@@ -111,7 +116,7 @@ std::vector<Generator::InvoiceRef> Generator::createOrders(CompanyState &company
                                         : kCategorySale;
         const char *status = random_.chance(0.03) ? "C" : dispatched ? "F" : "A";
         double value = 0;
-        createItems(order, dispatched, value, grossWeight);
+        createItems(order, dispatched, itemWeight, value, grossWeight);
         const std::optional<int> loadingOrder = random_.chance(0.03) ? std::nullopt : std::optional<int>(position);
         tables_.order.row(order, company.code, customer, load, category, status,
                           text::dateTime(day - int(random_.between(1, 4))),
@@ -151,7 +156,7 @@ std::vector<Generator::InvoiceRef> Generator::createOrders(CompanyState &company
     return invoices;
 }
 
-void Generator::createItems(int order, bool dispatched, double &value, double &grossWeight)
+void Generator::createItems(int order, bool dispatched, double itemWeight, double &value, double &grossWeight)
 {
     const auto products = catalog::products();
     const int count = 1 + int(random_.index(3)) + int(random_.index(3));
@@ -164,14 +169,20 @@ void Generator::createItems(int order, bool dispatched, double &value, double &g
     for (const std::size_t index : chosen) {
         const catalog::Product &product = products[index];
         const bool byWeight = product.unit == 'P';
+        const double kilos = itemWeight * random_.real(0.4, 1.6);
+        // Quantities: kilograms for cuts, units otherwise; a box product's units come as whole
+        // boxes and sometimes loose units, and its price is per unit.
         double quantity;
-        if (byWeight)
-            quantity = grams(random_.real(5, 120));
-        else if (product.boxQuantity == 1)
-            quantity = double(random_.between(2, 60));
-        else  // units of a box product: whole boxes and sometimes loose units
-            quantity = double(random_.between(1, 12) * product.boxQuantity
-                              + (random_.chance(0.4) ? random_.between(1, product.boxQuantity - 1) : 0));
+        double unitPrice = product.price;
+        if (byWeight) {
+            quantity = grams(std::max(5.0, kilos));
+        } else if (product.boxQuantity == 1) {
+            quantity = std::max(1.0, std::round(kilos / product.grossWeight));
+        } else {
+            quantity = std::max(1.0, std::round(kilos / product.grossWeight)) * product.boxQuantity
+                + double(random_.chance(0.4) ? random_.between(1, product.boxQuantity - 1) : 0);
+            unitPrice = product.price / product.boxQuantity;
+        }
         double toInvoice = quantity;
         const double cut = random_.real();
         if (cut < 0.05)
@@ -187,10 +198,10 @@ void Generator::createItems(int order, bool dispatched, double &value, double &g
             else
                 weighed = shipped && scale < 0.15 ? grams(toInvoice * product.netWeight * random_.real(0.98, 1.02)) : 0.0;
         }
-        const double price = cents(product.price * random_.real(0.94, 1.06));
+        const double price = cents(unitPrice * random_.real(0.94, 1.06));
         const double billed = byWeight && weighed.value_or(0) > 0 ? *weighed : toInvoice;
         value += cents(billed * price);
-        grossWeight += byWeight ? billed : toInvoice * product.grossWeight;
+        grossWeight += byWeight ? billed : toInvoice * product.grossWeight / product.boxQuantity;
         tables_.item.row(++nextItem_, order, int(index) + 1, quantity, toInvoice, weighed, byWeight ? "P" : "U",
                          random_.chance(0.3) ? "L" : "N", shipped ? 1 : 0, price);
         ++counts_.items;

@@ -119,7 +119,7 @@ void Generator::createCompanies()
                                         info.number, info.district);
         tables_.company.row(code, info.legalName, info.tradeName, cnpj, registration, info.street, info.number,
                             info.district, place.name, place.uf, std::string(place.cepPrefix) + "000", entity);
-        CompanyState state{code, entity, info.city, -1, info.share, cnpj, {}, {}, {}};
+        CompanyState state{code, entity, info.city, -1, info.share, cnpj, {}, {}};
         state.invoiceNumber = 10000 * code + random_.between(0, 5000);
         state.billNumber = 1000 + random_.between(0, 500);
         for (std::size_t r = 0; r < catalog::regions().size(); ++r)
@@ -148,7 +148,7 @@ void Generator::createVehicle(CarrierState &carrier, int fleetType, int city)
     tables_.vehicle.row(code, plate, fleetType + 1, capacity, description, model.make, model.model,
                         int(random_.between(2008, 2024)), carrier.key);
     carrier.vehicles.push_back(int(vehicles_.size()));
-    vehicles_.push_back(VehicleState{code, plate, city, 0, random_.between(20000, 450000)});
+    vehicles_.push_back(VehicleState{code, plate, city, 0, random_.between(20000, 450000), capacity});
     ++counts_.vehicles;
 }
 
@@ -164,7 +164,7 @@ void Generator::createCarriersAndFleet()
         tables_.carrier.row(++key, info.legalName, company.entity, 0, 1, 12000.0, info.street, info.number, place.name,
                             place.uf, company.cnpj, text::phone(random_, place.uf));
         company.ownCarrier = int(carriers_.size());
-        carriers_.push_back(CarrierState{key, company.entity, company.city, true, false, company.cnpj, {}});
+        carriers_.push_back(CarrierState{key, company.entity, company.city, true, false, 12000.0, company.cnpj, {}});
         for (int i = 0; i < 12; ++i)
             createVehicle(carriers_.back(), int(random_.pick({0, 1, 2, 3, 3, 3, 4, 5})), company.city);
     }
@@ -178,7 +178,8 @@ void Generator::createCarriersAndFleet()
                             std::to_string(random_.between(10, 3999)), place.name, place.uf, cnpj,
                             text::phone(random_, place.uf));
         contractedCarriers_.push_back(int(carriers_.size()));
-        carriers_.push_back(CarrierState{key, entity, info.city, false, info.issuesTransportDocuments, cnpj, {}});
+        carriers_.push_back(
+            CarrierState{key, entity, info.city, false, info.issuesTransportDocuments, info.capacity, cnpj, {}});
         carriers_.back().documentNumber = random_.between(1000, 90000);
         int fleetType = 0;
         while (fleetType + 1 < int(catalog::fleetTypes().size())
@@ -212,7 +213,6 @@ void Generator::createDrivers()
                 tables_.vehicleDriver.row(vehicle.code, code);
             }
         }
-        company.vehicles = fleet.vehicles;
     }
 }
 

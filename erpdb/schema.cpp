@@ -369,6 +369,8 @@ QString indexesScript()
 {
     return QStringLiteral(R"SQL(
 CREATE INDEX quarv_ven.ix_romaneio_empresa_data ON quarv_ven.romaneio (codigo_empresa, data);
+-- The statements filter loads by trunc(data); this index serves that expression as written.
+CREATE INDEX quarv_ven.ix_romaneio_empresa_dia ON quarv_ven.romaneio (codigo_empresa, TRUNC(data));
 CREATE INDEX quarv_ven.ix_pedido_romaneio ON quarv_ven.pedido (sequencial_romaneio);
 CREATE INDEX quarv_ven.ix_item_pedido_pedido ON quarv_ven.item_pedido (sequencial_pedido);
 CREATE INDEX quarv_ven.ix_produto_material ON quarv_ven.produto (codigo_material, quantidade_caixa);

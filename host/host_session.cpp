@@ -21,7 +21,7 @@ void HostSession::writeSessionRows(int language)
         {QStringLiteral("SERVER NAME"), databaseFile_},
         {QStringLiteral("USER NAME"), QStringLiteral("QUARV")},
     };
-    platform::db::Query insert(QLatin1String(kDatabaseName));
+    platform::db::Query insert{QLatin1String(kDatabaseName)};
     insert.setSql(QStringLiteral("insert into quarv.quarv_session (name, c_value, n_value) values (:name, :value, :position)"));
     int position = 0;
     for (const auto &row : rows) {

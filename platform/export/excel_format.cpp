@@ -217,6 +217,14 @@ ExcelCell excelCell(const Variant &value, const ExportColumn &column)
     return {};
 }
 
+ExcelCell excelFooterCell(const ExportTable &table, std::size_t column)
+{
+    const FooterSummary *summary = table.footer(column);
+    if (!summary)
+        return {};
+    return excelCell(table.footerValue(column), ExportColumn{{}, 0, ColumnKind::Number, summary->mask});
+}
+
 std::optional<double> excelSerial(DateTime value)
 {
     const double days = value.days();

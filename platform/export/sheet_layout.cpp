@@ -1,5 +1,7 @@
 #include "platform/export/sheet_layout.h"
 
+#include "platform/core/errors.h"
+
 #include <algorithm>
 
 namespace platform::exporting {
@@ -46,6 +48,15 @@ QString sheetName(const QString &title, std::size_t index)
 }
 
 } // namespace
+
+void checkColumnCount(const ExportTable &table, std::size_t maxColumns, const QString &format)
+{
+    if (table.columns.size() > maxColumns)
+        throw Error(QStringLiteral("O formato %1 comporta no máximo %2 colunas; a grade tem %3.")
+                        .arg(format)
+                        .arg(maxColumns)
+                        .arg(table.columns.size()));
+}
 
 SheetLayout layoutSheets(const ExportTable &table, std::size_t sheetRows)
 {

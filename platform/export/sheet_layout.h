@@ -35,6 +35,10 @@ struct SheetLayout {
     std::vector<SheetSlice> sheets; // at least one
 };
 
+// Raises platform::Error before anything is written when the table has more columns than a sheet
+// of the format holds.
+void checkColumnCount(const ExportTable &table, std::size_t maxColumns, const QString &format);
+
 // Every sheet repeats the headers; a sheet that is not the last keeps its footer row free so the
 // rows per sheet stay the same.
 SheetLayout layoutSheets(const ExportTable &table, std::size_t sheetRows);

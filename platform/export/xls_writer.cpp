@@ -1,6 +1,5 @@
 #include "platform/export/xls_writer.h"
 
-#include "platform/core/errors.h"
 #include "platform/export/biff_stream.h"
 #include "platform/export/excel_format.h"
 #include "platform/export/replacing_file.h"
@@ -63,10 +62,6 @@ public:
     SheetCells(const ExportTable &table, const SheetLayout &layout, const XlsStyles &styles)
         : table_(table), layout_(layout), styles_(styles)
     {
-        for (std::size_t c = 0; c < table.columns.size(); ++c) {
-            const FooterSummary *summary = table.footer(c);
-            footerColumns_.push_back({{}, 0, ColumnKind::Number, summary ? summary->mask : QString()});
-        }
     }
 
     // Rows the sheet uses.
@@ -103,7 +98,7 @@ public:
         }
         if (slice.withFooter)
             for (std::size_t c = 0; c < table_.columns.size(); ++c)
-                visit(row, unsigned(c), excelCell(table_.footerValue(c), footerColumns_[c]), styles_.footer(c), true);
+                visit(row, unsigned(c), excelFooterCell(table_, c), styles_.footer(c), true);
     }
 
 private:
@@ -116,7 +111,6 @@ private:
     const ExportTable &table_;
     const SheetLayout &layout_;
     const XlsStyles &styles_;
-    std::vector<ExportColumn> footerColumns_;
 };
 
 // Cells of up to 32 rows, written as the rows' ROW records followed by their cells.
@@ -341,10 +335,7 @@ private:
 
 void writeXls(const ExportTable &table, const QString &fileName)
 {
-    if (table.columns.size() > kMaxColumns)
-        throw Error(QStringLiteral("O formato .xls comporta no máximo %1 colunas; a grade tem %2.")
-                        .arg(kMaxColumns)
-                        .arg(table.columns.size()));
+    checkColumnCount(table, kMaxColumns, QStringLiteral(".xls"));
     ReplacingFile file(fileName);
     {
         FileSink sink(file.descriptor(), fileName);

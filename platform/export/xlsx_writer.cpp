@@ -1,6 +1,5 @@
 #include "platform/export/xlsx_writer.h"
 
-#include "platform/core/errors.h"
 #include "platform/export/excel_format.h"
 #include "platform/export/replacing_file.h"
 #include "platform/export/sheet_layout.h"
@@ -201,20 +200,12 @@ void checkRowsStored(lxw_worksheet *sheet, const QString &target)
 
 void writeXlsx(const ExportTable &table, const QString &fileName)
 {
-    if (table.columns.size() > kMaxColumns)
-        throw Error(QStringLiteral("O formato .xlsx comporta no máximo %1 colunas; a grade tem %2.")
-                        .arg(kMaxColumns)
-                        .arg(table.columns.size()));
+    checkColumnCount(table, kMaxColumns, QStringLiteral(".xlsx"));
     const SheetLayout layout = layoutSheets(table, kXlsxSheetRows);
     ReplacingFile file(fileName);
     {
         Workbook workbook(file.temporaryPath(), fileName);
         const Formats formats(workbook.get(), table);
-        std::vector<ExportColumn> footerColumns;
-        for (std::size_t c = 0; c < table.columns.size(); ++c) {
-            const FooterSummary *summary = table.footer(c);
-            footerColumns.push_back({{}, 0, ColumnKind::Number, summary ? summary->mask : QString()});
-        }
 
         for (const SheetSlice &slice : layout.sheets) {
             lxw_worksheet *sheet = workbook_add_worksheet(workbook.get(), slice.name.toUtf8().constData());
@@ -235,7 +226,7 @@ void writeXlsx(const ExportTable &table, const QString &fileName)
                                 formats.date[c]);
             if (slice.withFooter)
                 for (std::size_t c = 0; c < table.columns.size(); ++c)
-                    writer.cell(row, lxw_col_t(c), excelCell(table.footerValue(c), footerColumns[c]),
+                    writer.cell(row, lxw_col_t(c), excelFooterCell(table, c),
                                 formats.footer[c], formats.footer[c], true);
             checkRowsStored(sheet, fileName);
         }

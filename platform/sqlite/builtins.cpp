@@ -278,27 +278,19 @@ void rtrim(Call &c) { trimWith(c, false, true); }
 
 int digitsArgument(Call &c) { return c.count() > 1 ? int(c.integer(1)) : 0; }
 
-void trunc(Call &c)
+// TRUNC and ROUND of a date (to a unit) or of a number (to a number of decimals).
+void truncOrRound(Call &c, DateTime (*onDate)(DateTime, const QString &), double (*onNumber)(double, int))
 {
     if (c.anyNull())
         return c.null();
     if (const auto d = c.date(0))
-        return c.result(truncDate(*d, c.count() > 1 ? c.text(1) : QString()));
+        return c.result(onDate(*d, c.count() > 1 ? c.text(1) : QString()));
     if (c.isInteger(0) && digitsArgument(c) >= 0)
         return c.resultInteger(c.integer(0));
-    c.resultNumber(oracleTrunc(c.number(0), digitsArgument(c)));
+    c.resultNumber(onNumber(c.number(0), digitsArgument(c)));
 }
-
-void round(Call &c)
-{
-    if (c.anyNull())
-        return c.null();
-    if (const auto d = c.date(0))
-        return c.result(roundDate(*d, c.count() > 1 ? c.text(1) : QString()));
-    if (c.isInteger(0) && digitsArgument(c) >= 0)
-        return c.resultInteger(c.integer(0));
-    c.resultNumber(oracleRound(c.number(0), digitsArgument(c)));
-}
+void trunc(Call &c) { truncOrRound(c, truncDate, oracleTrunc); }
+void round(Call &c) { truncOrRound(c, roundDate, oracleRound); }
 
 void ceil(Call &c) { c.isNull(0) ? c.null() : c.resultNumber(std::ceil(c.number(0))); }
 void floor(Call &c) { c.isNull(0) ? c.null() : c.resultNumber(std::floor(c.number(0))); }

@@ -55,26 +55,18 @@ Nodes buildTree(const std::vector<Token> &tokens, std::size_t &pos, std::size_t 
     Nodes out;
     while (pos < to) {
         const Token &t = tokens[pos];
-        if (t.isOperator(u"(")) {
+        const bool group = t.isOperator(u"(");
+        if (group || t.isWord(u"CASE")) {
             ++pos;
-            Node group;
-            group.kind = Node::Kind::Group;
-            group.children = buildTree(tokens, pos, to, depth + 1);
-            group.closed = pos < to && tokens[pos].isOperator(u")");
-            if (group.closed)
+            Node nested;
+            nested.kind = group ? Node::Kind::Group : Node::Kind::Case;
+            nested.children = buildTree(tokens, pos, to, depth + 1);
+            nested.closed = pos < to && (group ? tokens[pos].isOperator(u")") : tokens[pos].isWord(u"END"));
+            if (nested.closed)
                 ++pos;
-            out.push_back(std::move(group));
+            out.push_back(std::move(nested));
         } else if (t.isOperator(u")") && depth > 0) {
             return out;  // the caller consumes it
-        } else if (t.isWord(u"CASE")) {
-            ++pos;
-            Node c;
-            c.kind = Node::Kind::Case;
-            c.children = buildTree(tokens, pos, to, depth + 1);
-            c.closed = pos < to && tokens[pos].isWord(u"END");
-            if (c.closed)
-                ++pos;
-            out.push_back(std::move(c));
         } else if (t.isWord(u"END") && depth > 0) {
             return out;  // ends the enclosing CASE; the caller consumes it
         } else {
@@ -818,7 +810,7 @@ Translation translateUncached(const QString &sql)
         out.kind = Translation::Kind::SetRole;
         if (n >= 3 && !t[2].isWord(u"NONE"))
             out.role = settingValue(t[2]);
-        if (n >= 6 && t[3].isWord(u"IDENTIFIED") && t[4].isWord(u"BY"))
+        if (n == 6 && t[3].isWord(u"IDENTIFIED") && t[4].isWord(u"BY"))
             out.password = t[5].kind == TokenKind::QuotedName ? platform::db::unquote(t[5]) : t[5].text;
         else if (n != 3)
             throw platform::DatabaseError(QStringLiteral("ORA-00933: SQL command not properly ended"));

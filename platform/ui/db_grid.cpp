@@ -133,17 +133,18 @@ void DBGrid::rebuildDefaultColumns()
 int DBGrid::selectedIndex() const
 {
     const QModelIndex current = currentIndex();
-    return current.isValid() ? current.column() : 0;
+    return current.isValid() ? current.column() : selectedColumn_;
 }
 
 void DBGrid::setSelectedIndex(int index)
 {
-    if (index < 0 || index >= model_->columnCount())
+    if (index < 0 || index >= columnCount())
         return;
+    // Kept also while the list is empty, for when rows come.
+    selectedColumn_ = index;
     const int row = qMax(0, currentIndex().row());
-    if (row >= model_->rowCount()) {
+    if (row >= model_->rowCount() || index >= model_->columnCount())
         return;
-    }
     // The selected column moves; the selection of rows stays as it is.
     selectionModel()->setCurrentIndex(model_->index(row, index),
                                       multiSelect_ ? QItemSelectionModel::NoUpdate : QItemSelectionModel::ClearAndSelect);
@@ -217,7 +218,7 @@ void DBGrid::syncCurrentFromDataSet(int row)
     if (currentIndex().isValid() && currentIndex().row() == row)
         return;
     syncing_ = true;
-    const int column = qBound(0, currentIndex().isValid() ? currentIndex().column() : 0, qMax(0, model_->columnCount() - 1));
+    const int column = qBound(0, currentIndex().isValid() ? currentIndex().column() : selectedColumn_, qMax(0, model_->columnCount() - 1));
     selectionModel()->setCurrentIndex(model_->index(row, column),
                                       multiSelect_ ? QItemSelectionModel::NoUpdate : QItemSelectionModel::ClearAndSelect);
     syncing_ = false;

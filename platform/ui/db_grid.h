@@ -100,6 +100,7 @@ private:
     bool readOnly_ = true;
     bool multiSelect_ = false;
     bool syncing_ = false;
+    int selectedColumn_ = 0;
 };
 
 } // namespace platform::ui

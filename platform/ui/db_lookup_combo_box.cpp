@@ -28,6 +28,8 @@ DBLookupComboBox::DBLookupComboBox(QWidget *parent) : QComboBox(parent), model_(
     bind();
     setModel(model_);
     setModelColumn(kListColumn);
+    // While the list reloads the box moves its index by itself; the key stays and is looked up again.
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { syncing_ = true; });
     connect(model_, &QAbstractItemModel::modelReset, this, &DBLookupComboBox::showKey);
     connect(this, &QComboBox::currentIndexChanged, this, [this](int row) {
         if (syncing_ || row < 0)
@@ -35,6 +37,7 @@ DBLookupComboBox::DBLookupComboBox(QWidget *parent) : QComboBox(parent), model_(
         keyValue_ = model_->value(row, kKeyColumn);
         guardedCall([this] { emit keyValueChanged(); });
     });
+    connect(this, &QComboBox::activated, this, &DBLookupComboBox::emitCloseUp);
 }
 
 void DBLookupComboBox::bind()
@@ -93,8 +96,20 @@ void DBLookupComboBox::hidePopup()
 {
     const bool wasOpen = view() && view()->isVisible();
     QComboBox::hidePopup();
-    if (wasOpen)
-        guardedCall([this] { emit closeUp(); });
+    if (!wasOpen)
+        return;
+    // The list closes before a pick is applied: the close-up waits for the pick (activated), or,
+    // when the list closed without one, for the next turn of the event loop.
+    closeUpPending_ = true;
+    QMetaObject::invokeMethod(this, &DBLookupComboBox::emitCloseUp, Qt::QueuedConnection);
+}
+
+void DBLookupComboBox::emitCloseUp()
+{
+    if (!closeUpPending_)
+        return;
+    closeUpPending_ = false;
+    guardedCall([this] { emit closeUp(); });
 }
 
 } // namespace platform::ui

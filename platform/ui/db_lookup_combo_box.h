@@ -2,7 +2,8 @@
 // A lookup combo box: a pick-only list of the rows of a list source, showing the list field and
 // holding the key field's value of the chosen row. The key value survives the list source being
 // closed and reopened (it is looked up again). closeUp() is emitted each time the drop-down list
-// closes, after a pick has been applied, whether or not the choice changed. Main (UI) thread only.
+// closes, whether or not the choice changed: right after a pick has been applied, or, when the list
+// closed without a pick, once control returns to the event loop. Main (UI) thread only.
 #include "platform/core/variant.h"
 
 #include <QComboBox>
@@ -42,12 +43,14 @@ private:
     void bind();
     void showKey();
     int rowOfKey(const Variant &value) const;
+    void emitCloseUp();
 
     DataSetModel *model_;
     QString keyField_;
     QString listField_;
     Variant keyValue_;
     bool syncing_ = false;
+    bool closeUpPending_ = false;
 };
 
 } // namespace platform::ui

@@ -1,12 +1,15 @@
 // The demo data: the same seed on the same day gives the same rows, and the rows have the shapes
 // the inquiry and the freight bills need.
 #include "erpdb/erpdb.h"
+#include "platform/core/errors.h"
 #include "platform/sqlite/server_objects.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <QCryptographicHash>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -113,6 +116,36 @@ TEST_F(DemoData, HasTheShapesTheInquiryAndTheBillsNeed)
     };
     for (const auto &shape : shapes)
         EXPECT_GT(count(*db, QString::fromUtf8(shape.sql)), 0) << shape.what;
+}
+
+TEST_F(DemoData, DatabaseFileGetsItsIndexesAndNeverReplacesAFile)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("demo.db"));
+    erpdb::DemoOptions options;
+    options.loads = 60;
+    EXPECT_EQ(erpdb::createDemoDatabase(path, options).loads, 60);
+    const qint64 size = QFileInfo(path).size();
+    EXPECT_THROW(erpdb::createDemoDatabase(path, options), platform::Error);
+    EXPECT_EQ(QFileInfo(path).size(), size);
+
+    const auto db = platform::db::openConnection(path);
+    EXPECT_EQ(count(*db, QStringLiteral("select count(*) from quarv_ven.romaneio where codigo_empresa = 1"
+                                        " and trunc(data) between trunc(sysdate) - 1 and trunc(sysdate)")),
+              count(*db, QStringLiteral("select count(*) from quarv_ven.romaneio where codigo_empresa = 1"
+                                        " and data >= trunc(sysdate) - 1")));
+    // The period filter of the load statement reads the loads through the index on the day.
+    const auto plan = db->run(QStringLiteral("EXPLAIN QUERY PLAN select 1 from quarv_ven.romaneio r"
+                                             " where r.codigo_empresa = :empresa"
+                                             " and trunc(r.data) between :data_inicial and :data_final"),
+                              {{QStringLiteral("empresa"), platform::Variant(1)},
+                               {QStringLiteral("data_inicial"), platform::Variant(DateTime::fromDate(2024, 3, 14))},
+                               {QStringLiteral("data_final"), platform::Variant(DateTime::fromDate(2024, 3, 15))}});
+    QString detail;
+    for (const auto &row : plan.rows)
+        detail += row.back().asText() + QLatin1Char('\n');
+    EXPECT_TRUE(detail.contains(QLatin1String("IX_ROMANEIO_EMPRESA_DIA")) && detail.contains(QLatin1String("<expr>")))
+        << detail.toStdString();
 }
 
 } // namespace

@@ -97,8 +97,9 @@ TEST_F(InconsistencyWindow, GridShowsSixColumnsTheStartOfTheDescriptionAndTheCou
     for (int c = 0; c < 6; ++c) {
         EXPECT_EQ(grid.column(c).caption(), QString::fromUtf8(captions[c]));
         EXPECT_EQ(grid.column(c).headerAlignment() & Qt::AlignHCenter, Qt::AlignHCenter);
-        if (c < 5)
+        if (c < 5) {
             EXPECT_EQ(grid.column(c).width(), widths[c]);
+        }
     }
     ASSERT_EQ(grid.rowCount(), 2);
     EXPECT_EQ(grid.displayText(0, 3), QStringLiteral("Ajuste"));
@@ -137,11 +138,12 @@ TEST_F(InconsistencyWindow, PrintsTheReportOnA4)
     EXPECT_TRUE(drawn.simplified().contains(description)) << drawn.toStdString();
     const platform::report::QueryRows rows(window->Q_Inconsistencia);
     const platform::report::ReportLayout layout = platform::report::layOut(window->Relatorio, rows);
-    for (const platform::report::PlacedItem &item : layout.pages[0].items)
+    for (const platform::report::PlacedItem &item : layout.pages[0].items) {
         if (item.name == QLatin1String("DESCRICAO_ERRO") && item.row == 0) {
             EXPECT_GT(item.lines.size(), 3);
             EXPECT_EQ(item.lines.join(QLatin1Char(' ')), description);
         }
+    }
 
     // Printing again prints the same header.
     const QString again = print(*window, "second.pdf").value(0);

@@ -4,6 +4,9 @@
 #include "tests/support/module_fixture.h"
 #include "tests/support/recording_services.h"
 
+#include "session/data_module_library.h"
+
+#include <QApplication>
 #include <QLineEdit>
 
 namespace {
@@ -34,9 +37,9 @@ TEST_F(SharedRoutines, CompanyName)
 
 TEST_F(SharedRoutines, ConfigValue)
 {
-    EXPECT_TRUE(ConfigValue(QStringLiteral("ORDEM_CARREGAMENTO")).isNull());  // no row
-    hostRun(QStringLiteral("insert into quarv.config_quarv (ordem_carregamento) values (1)"));
-    EXPECT_EQ(ConfigValue(QStringLiteral("ordem_carregamento")).asInteger(), 1);
+    EXPECT_TRUE(ConfigValue(QStringLiteral("ORDEM_CARREGAMENTO_ROMANEIO")).isNull());  // no row
+    hostRun(QStringLiteral("insert into quarv.config_quarv (ordem_carregamento_romaneio) values (1)"));
+    EXPECT_EQ(ConfigValue(QStringLiteral("ordem_carregamento_romaneio")).asInteger(), 1);
     EXPECT_THROW(ConfigValue(QStringLiteral("COLUNA_QUE_NAO_EXISTE")), platform::DatabaseError);
     EXPECT_THROW(ConfigValue(QStringLiteral("1 FROM DUAL UNION SELECT 2")), platform::Error);
 }
@@ -62,6 +65,7 @@ TEST_F(SharedRoutines, CheckDateRange)
     QWidget window;
     QLineEdit startEdit(&window), endEdit(&window), elsewhere(&window);
     window.show();
+    QApplication::setActiveWindow(&window);
     const struct {
         DateTime from, to;
         bool valid;

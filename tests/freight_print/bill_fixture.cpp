@@ -58,7 +58,9 @@ Row bill(int number, const char *status, Variant emitted, const Row &extra)
     return row;
 }
 
-void fill(platform::db::Connection &c)
+} // namespace
+
+void fillBills(platform::db::Connection &c)
 {
     const QString city = QStringLiteral("quarv_fin.cidade");
     insert(c, city, {{"id_cidade", 1}, {"descricao", "Campo Grande"}, {"uf", "MS"}});
@@ -161,6 +163,8 @@ void fill(platform::db::Connection &c)
     insert(c, bills, bill(4717, "P", date(1, 4), {}));
 }
 
+namespace {
+
 QString referencePath(const QString &name)
 {
     const QString root = qEnvironmentVariable("CARGAS_SOURCE_DIR", QStringLiteral(CARGAS_SOURCE_DIR));
@@ -173,7 +177,7 @@ BillDatabase::BillDatabase() : connection_(erpdb::createMemoryDatabase())
 {
     erpdb::registerServerObjects();
     erpdb::login(*connection_, 1);
-    fill(*connection_);
+    fillBills(*connection_);
     handle_ = connection_->handle();
     database_.attachHandle(&handle_);
 }

@@ -11,6 +11,9 @@
 
 namespace freight_print_test {
 
+// Writes the fixture's bills and everything they refer to into an empty ERP database.
+void fillBills(platform::db::Connection &connection);
+
 // A fresh ERP database in memory, logged in for company 1 and attached to Data_Base, holding the
 // bills of the fixture (numbers 4711 to 4716, company 1, March 2024; a bill of company 2).
 class BillDatabase {

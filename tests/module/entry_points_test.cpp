@@ -59,8 +59,9 @@ TEST_F(EntryPoints, ModalShowDependsOnTheClockDifference)
             openInquiry(true);
         }
         EXPECT_EQ(testing_support::services().messages.size(), c.opens ? 0 : 1);
-        if (!c.opens)
+        if (!c.opens) {
             EXPECT_EQ(testing_support::services().messages[0].text, kClockWarning);
+        }
         EXPECT_TRUE(F_ConsultaCargasExpedidas.isNull()) << "the window outlived its modal call";
     }
 }

@@ -55,7 +55,7 @@ TEST_F(OwnConnection, RunsTheLoginStepsWithTheProfilesDefaultCompany)
     for (const auto &c : cases) {
         DataModule_Library->Database1.close();
         useProfile(c.profile);
-        EXPECT_EQ(CurrentCompany().asInteger(), c.company) << c.profile.join(QLatin1Char(','));
+        EXPECT_EQ(CurrentCompany().asInteger(), c.company) << c.profile.join(QLatin1Char(',')).toStdString();
         EXPECT_TRUE(DataModule_Library->Database1.connected());
         EXPECT_FALSE(DataModule_Library->Database1.attached());
         EXPECT_EQ(monthName(), QStringLiteral("fev"));  // NLS parameters set

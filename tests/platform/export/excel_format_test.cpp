@@ -97,6 +97,10 @@ TEST(ExcelFormat, CellsKeepNumbersAndDatesAndShowTheRestAsTheGridDoes)
     // A cut never leaves half of a character made of two UTF-16 units.
     const QString emoji = QString(kMaxCellText - 1, QLatin1Char('a')) + QStringLiteral("😀");
     EXPECT_EQ(cellText(emoji).size(), kMaxCellText - 1);
+    // What no file can hold shows as U+FFFD; a whole pair stays.
+    const QString broken = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b") + QChar(0) + QChar(0xFFFF) +
+                           QChar(0xDC00) + QStringLiteral("😀");
+    EXPECT_EQ(cellText(broken), QStringLiteral("a\uFFFDb\uFFFD\uFFFD\uFFFD😀"));
 }
 
 ExportTable tableWith(std::size_t rows, bool bands, bool footer)

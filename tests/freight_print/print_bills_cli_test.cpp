@@ -1,0 +1,120 @@
+// `cargas print-bills` end to end: the built tool on a database file holding the fixture's bills.
+#include "erpdb/erpdb.h"
+#include "tests/freight_print/bill_fixture.h"
+#include "tests/platform/print/pdf_text.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CliRun {
+    int status = -1;
+    QString err;
+};
+
+class PrintBillsCli : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        erpdb::registerServerObjects();
+        database = new erpdb::TemporaryDatabase;
+        freight_print_test::fillBills(*database->open());
+    }
+    static void TearDownTestSuite()
+    {
+        delete database;
+        database = nullptr;
+    }
+
+    CliRun cargas(const QString &layout, const QString &out, const QStringList &more = {}) const
+    {
+        QStringList args = {QStringLiteral("print-bills"), QStringLiteral("--db"), database->path(),
+                            QStringLiteral("--layout"), layout, QStringLiteral("--company"), QStringLiteral("1"),
+                            QStringLiteral("--from"), QStringLiteral("2024-03-01"), QStringLiteral("--to"),
+                            QStringLiteral("2024-03-31"), QStringLiteral("--out"), dir.filePath(out)};
+        QProcess process;
+        process.start(QStringLiteral(CARGAS_CLI), args + more);
+        process.closeWriteChannel();
+        process.waitForFinished(60000);
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    QByteArray read(const QString &name) const
+    {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(name);
+        return file.readAll();
+    }
+
+    static erpdb::TemporaryDatabase *database;
+    QTemporaryDir dir;
+};
+
+erpdb::TemporaryDatabase *PrintBillsCli::database = nullptr;
+
+} // namespace
+
+TEST_F(PrintBillsCli, ListingIsWhatTheHostsWindowPrints)
+{
+    const CliRun run = cargas(QStringLiteral("brantol"), QStringLiteral("bills.txt"), {QStringLiteral("--status"), QStringLiteral("PIC")});
+    ASSERT_EQ(run.status, 0) << qPrintable(run.err);
+    freight_print_test::expectMatchesReference(QString::fromUtf8(read(QStringLiteral("bills.txt"))), QStringLiteral("brantol"));
+}
+
+TEST_F(PrintBillsCli, StatusAndBillsChooseWhatPrintsInListOrder)
+{
+    ASSERT_EQ(cargas(QStringLiteral("selvaris"), QStringLiteral("pending.txt")).status, 0); // P by default
+    QStringList numbers;
+    for (const QString &line : QString::fromUtf8(read(QStringLiteral("pending.txt"))).split(QLatin1Char('\n')))
+        if (line.contains(QLatin1String("\t3\t120\t")))
+            numbers << line.section(QLatin1Char('\t'), 4);
+    EXPECT_EQ(numbers, (QStringList{"004711", "004714", "004715", "004716"}));
+
+    ASSERT_EQ(cargas(QStringLiteral("selvaris"), QStringLiteral("two.txt"),
+                     {QStringLiteral("--status"), QStringLiteral("pic"), QStringLiteral("--bills"), QStringLiteral("4716,4712")})
+                  .status,
+              0);
+    const QString two = QString::fromUtf8(read(QStringLiteral("two.txt")));
+    EXPECT_TRUE(two.startsWith(QStringLiteral("1\t3\t120\tdefault\t004712\n")));
+    EXPECT_TRUE(two.contains(QStringLiteral("\n2\t3\t120\tdefault\t004716\n")));
+}
+
+TEST_F(PrintBillsCli, EscpAndPdf)
+{
+    ASSERT_EQ(cargas(QStringLiteral("brantol"), QStringLiteral("bills.prn"), {QStringLiteral("--bills"), QStringLiteral("4711")}).status, 0);
+    const QByteArray escp = read(QStringLiteral("bills.prn"));
+    EXPECT_TRUE(escp.startsWith(QByteArray("\x1B@\x1B" "2\x1B" "C\x30", 7))); // reset, 1/6 inch, 48 lines
+    EXPECT_TRUE(escp.contains(QByteArray("Frigor\xA1" "fico S\x84o Jos\x82 S.A."))); // code page 860
+    EXPECT_TRUE(escp.endsWith("\r\n\x0C"));
+
+    ASSERT_EQ(cargas(QStringLiteral("selvaris"), QStringLiteral("bills.pdf"), {QStringLiteral("--status"), QStringLiteral("PIC")}).status, 0);
+    const QString text = testing_support::pdfText(dir.filePath(QStringLiteral("bills.pdf")));
+    for (const char *expected : {"004711", "004716", "Frigorífico São José S.A.", "Carga viva.  Entregar até 18h."})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+}
+
+TEST_F(PrintBillsCli, BadArgumentsAndFailures)
+{
+    const struct {
+        QString layout, out;
+        QStringList more;
+        int status;
+        const char *message;
+    } cases[] = {
+        {"tabloide", "a.txt", {}, 2, "--layout must be brantol or selvaris"},
+        {"brantol", "a.doc", {}, 2, "--out must name a .txt, .prn or .pdf file"},
+        {"brantol", "a.txt", {"--status", "PX"}, 2, "--status takes the letters"},
+        {"brantol", "a.txt", {"--bills", "4711,abc"}, 2, "--bills must be bill numbers"},
+        {"brantol", "a.txt", {"--bills", "4711,9999"}, 1, "1 of the 2 bills asked for are not listed"},
+        {"brantol", "a.txt", {"--from", "2024-04-01"}, 2, "--to must not be before --from"},
+    };
+    for (const auto &c : cases) {
+        const CliRun run = cargas(c.layout, c.out, c.more);
+        EXPECT_EQ(run.status, c.status) << c.message;
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << qPrintable(run.err);
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("a.txt"))));
+}
