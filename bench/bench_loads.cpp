@@ -49,7 +49,7 @@ public:
             erpdb::DemoOptions options;
             options.loads = loads;
             options.seed = 1;
-            options.progress = [](std::int64_t done, std::int64_t total) {
+            options.progress = [](const QString &, std::int64_t done, std::int64_t total) {
                 std::fprintf(stderr, "\r  %lld of %lld loads", static_cast<long long>(done), static_cast<long long>(total));
             };
             erpdb::createDemoDatabase(path_, options);

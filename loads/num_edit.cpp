@@ -82,8 +82,8 @@ QString TNumEdit::formattedText() const
 
 void TNumEdit::focusInEvent(QFocusEvent *event)
 {
-    if (entered_) {
-        // Back from another window, or the focus taken back after a failed range check.
+    if (retaking_ || (entered_ && platform::ui::isWindowSwitch(event->reason()))) {
+        // The focus taken back after a failed range check, or back from another window.
         QLineEdit::focusInEvent(event);
         return;
     }
@@ -108,7 +108,9 @@ void TNumEdit::focusOutEvent(QFocusEvent *event)
             platform::ui::services().beep();
         selectAll();
         // Taken back at once, so the control the focus was going to never enters.
+        retaking_ = true;
         setFocus(Qt::OtherFocusReason);
+        retaking_ = false;
         return;
     }
     entered_ = false;

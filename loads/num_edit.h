@@ -67,5 +67,6 @@ private:
     double maxValue_ = 0;
     bool showSeparator_ = true;
     bool entered_ = false;
+    bool retaking_ = false;
     bool selectOnPress_ = false;
 };

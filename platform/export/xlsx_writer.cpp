@@ -39,27 +39,24 @@ public:
 
     lxw_workbook *get() const { return workbook_; }
 
+    // A refused cell or sheet: the library gives no system cause.
     void check(lxw_error error) const
     {
         if (error != LXW_NO_ERROR)
-            fail(error);
+            throwWriteError(target_, error == LXW_ERROR_MEMORY_MALLOC_FAILED ? ENOMEM : 0);
     }
 
+    // Packs the workbook into the file; a failure there comes from the system (disk full, ...).
     void close()
     {
         errno = 0;
         const lxw_error error = workbook_close(workbook_); // frees the workbook whatever happens
         workbook_ = nullptr;
-        check(error);
+        if (error != LXW_NO_ERROR)
+            throwWriteError(target_, error == LXW_ERROR_MEMORY_MALLOC_FAILED ? ENOMEM : errno);
     }
 
 private:
-    [[noreturn]] void fail(lxw_error error) const
-    {
-        const int cause = errno;
-        throwWriteError(target_, error == LXW_ERROR_MEMORY_MALLOC_FAILED ? ENOMEM : cause);
-    }
-
     QString target_;
     lxw_workbook *workbook_ = nullptr;
 };
@@ -208,9 +205,10 @@ void writeXlsx(const ExportTable &table, const QString &fileName)
         const Formats formats(workbook.get(), table);
 
         for (const SheetSlice &slice : layout.sheets) {
+            errno = 0;
             lxw_worksheet *sheet = workbook_add_worksheet(workbook.get(), slice.name.toUtf8().constData());
-            if (!sheet)
-                throwWriteError(fileName, ENOMEM);
+            if (!sheet) // no memory, or no temporary file for its rows
+                throwWriteError(fileName, errno ? errno : ENOMEM);
             for (std::size_t c = 0; c < table.columns.size(); ++c)
                 workbook.check(worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c),
                                                     excelColumnWidth(table.columns[c].widthPixels), nullptr));

@@ -85,8 +85,8 @@ void DateEdit::emitGuarded(void (DateEdit::*signal)())
 void DateEdit::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
-    if (entered_)
-        return;
+    if (entered_ && isWindowSwitch(event->reason()))
+        return;  // back from another window
     entered_ = true;
     emitGuarded(&DateEdit::entered);
     if (autoSelect_)

@@ -62,6 +62,8 @@ Row bill(int number, const char *status, Variant emitted, const Row &extra)
 
 void fillBills(platform::db::Connection &c)
 {
+    insert(c, QStringLiteral("quarv_fis.empresa"), {{"codigo_empresa", 1}, {"razao_social", "Frigorífico Modelo Ltda"}});
+    insert(c, QStringLiteral("quarv_fis.empresa"), {{"codigo_empresa", 2}, {"razao_social", "Distribuidora Modelo Ltda"}});
     const QString city = QStringLiteral("quarv_fin.cidade");
     insert(c, city, {{"id_cidade", 1}, {"descricao", "Campo Grande"}, {"uf", "MS"}});
     insert(c, city, {{"id_cidade", 2}, {"descricao", "Dourados"}, {"uf", "MS"}});

@@ -9,13 +9,13 @@ namespace {
 
 using loads_fixture::at;
 
-struct Run {
+struct CliRun {
     int status = -1;
     QString out;
     QString err;
 };
 
-Run cargas(const QStringList &args)
+CliRun cargas(const QStringList &args)
 {
     QProcess process;
     process.start(QStringLiteral(CARGAS_CLI), args);
@@ -62,7 +62,7 @@ erpdb::TemporaryDatabase *LoadsCliTest::database = nullptr;
 
 TEST_F(LoadsCliTest, LoadsAsJson)
 {
-    const Run run = cargas(loadsArgs("json"));
+    const CliRun run = cargas(loadsArgs("json"));
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const QString first =
         "{\"SEQUENCIAL_ROMANEIO\": 1, \"DATA\": \"2024-02-10\", \"DATA_ENTREGA\": \"2024-02-12\", "
@@ -89,7 +89,7 @@ TEST_F(LoadsCliTest, LoadsAsJson)
 
 TEST_F(LoadsCliTest, LoadsAsCsv)
 {
-    const Run run = cargas(loadsArgs("csv"));
+    const CliRun run = cargas(loadsArgs("csv"));
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const QStringList lines = run.out.split('\n');
     ASSERT_GE(lines.size(), 4);
@@ -102,7 +102,7 @@ TEST_F(LoadsCliTest, LoadsAsCsv)
 
 TEST_F(LoadsCliTest, LoadDocumentsAsJson)
 {
-    const Run run = cargas({"load-documents", "--db", database->path(), "--load", "1", "--format", "json"});
+    const CliRun run = cargas({"load-documents", "--db", database->path(), "--load", "1", "--format", "json"});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.startsWith("[\n  {\"ORDEM_CARREGAMENTO\": 1, ")) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains("\"DATA_EMISSAO\": \"2024-02-10\", "));
@@ -113,7 +113,7 @@ TEST_F(LoadsCliTest, LoadDocumentsAsJson)
 
 TEST_F(LoadsCliTest, EmptyResultIsAnEmptyArray)
 {
-    const Run run = cargas({"loads", "--db", database->path(), "--company", "2", "--from", "2024-02-10", "--to",
+    const CliRun run = cargas({"loads", "--db", database->path(), "--company", "2", "--from", "2024-02-10", "--to",
                             "2024-02-10", "--format", "json"});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(run.out.toStdString(), "[]\n");
@@ -137,7 +137,7 @@ TEST_F(LoadsCliTest, BadArgumentsAndMissingDatabase)
         {{"load-documents", "--db", db + ".missing", "--load", "1"}, 1, "not found"},
     };
     for (const Case &c : cases) {
-        const Run run = cargas(c.args);
+        const CliRun run = cargas(c.args);
         EXPECT_EQ(run.status, c.status) << c.args.join(' ').toStdString();
         EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty());
