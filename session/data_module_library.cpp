@@ -138,7 +138,7 @@ void TDataModule_Library::Database1AfterConnect(platform::db::Database &database
 {
     const QString rolePassword = checkedRolePassword(InstallationConfig::load().rolePassword);
     Query query(database.databaseName());
-    query.setSql(QStringLiteral("SET ROLE QUARV_USER IDENTIFIED BY ") + rolePassword);
+    query.setSql(QStringLiteral("SET ROLE QUARV_USER IDENTIFIED BY \"%1\"").arg(rolePassword));
     query.execSql();
     query.setSql(QStringLiteral("BEGIN QUARV.SET_NLS_PARAMETERS; END;"));
     query.execSql();
