@@ -8,6 +8,8 @@
 #include "platform/core/errors.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "platform/export/xls_writer.h"
+#include "platform/export/xlsx_writer.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -65,9 +67,39 @@ void checkExportFile(const QString &file)
         throw UsageError(QStringLiteral("--out must name a .xlsx or .xls file, not '%1'").arg(file));
 }
 
-void exportRows(platform::db::Query &, const QString &)
+// The query's rows as the export writers take them: one column per field, with its display format.
+platform::exporting::ExportTable tableOf(platform::db::Query &query)
 {
-    throw platform::Error(QStringLiteral("export to Excel is not available yet"));
+    platform::exporting::ExportTable table;
+    table.title = QStringLiteral("Cargas");
+    for (int c = 0; c < query.fieldCount(); ++c) {
+        const platform::db::Field &field = query.field(c);
+        platform::exporting::ExportColumn column;
+        column.caption = field.fieldName();
+        const platform::db::FieldType type = field.dataType();
+        column.kind = type == platform::db::FieldType::DateTime ? platform::exporting::ColumnKind::Date
+                      : type == platform::db::FieldType::Integer || type == platform::db::FieldType::Float
+                          ? platform::exporting::ColumnKind::Number
+                          : platform::exporting::ColumnKind::Text;
+        column.mask = field.displayFormat();
+        table.columns.push_back(column);
+    }
+    for (int r = 0; r < query.recordCount(); ++r) {
+        std::vector<platform::Variant> row;
+        for (int c = 0; c < query.fieldCount(); ++c)
+            row.push_back(query.valueAt(r, c));
+        table.rows.push_back(std::move(row));
+    }
+    return table;
+}
+
+void exportRows(platform::db::Query &query, const QString &file)
+{
+    query.open();
+    if (file.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
+        platform::exporting::writeXls(tableOf(query), file);
+    else
+        platform::exporting::writeXlsx(tableOf(query), file);
 }
 
 } // namespace
