@@ -192,6 +192,21 @@ void BM_OpenAndFirstPaint(benchmark::State &state)
     state.counters["view_MiB"] = b.rssView - b.rssList;
 }
 
+// The same opening without a view on the list: the difference to the above is the view's share.
+void BM_OpenListOnly(benchmark::State &state)
+{
+    Bench &b = bench();
+    b.view->setDataSource(nullptr);
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.query.close();
+        state.ResumeTiming();
+        b.open();
+    }
+    b.view->setDataSource(&b.source);
+    b.paint();
+}
+
 void BM_ScrollOnePage(benchmark::State &state)
 {
     Bench &b = bench();
@@ -232,6 +247,7 @@ void BM_SortByHeaderClick(benchmark::State &state)
 }
 
 BENCHMARK(BM_OpenAndFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenListOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ScrollOnePage)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_ScrollToEndAndBack)->Unit(benchmark::kMillisecond)->Iterations(20);
 // A text column (Unidade Origem) and a number column (Valor Carga).

@@ -33,7 +33,7 @@ QString cacheFolder()
 {
     const QString configured = qEnvironmentVariable("CARGAS_BENCH_CACHE");
     // The binary sits in <build>/bin: the cache goes beside it, in <build>/bench-data.
-    return configured.isEmpty() ? QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../bench-data"))
+    return configured.isEmpty() ? QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../bench-data"))
                                 : configured;
 }
 

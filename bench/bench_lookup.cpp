@@ -1,7 +1,9 @@
-// The match-mode lookup dialog over 100,000 rows: opening the full list, and a search from the
-// search button (statement rewrite, query, grid reset and the repaint that follows), for a value
-// that matches about one row in thirty, one that matches none, and a comparison on the code.
+// The lookup dialogs over 100,000 rows. The match-mode dialog: opening the full list, and a search
+// from the search button (statement rewrite, query, grid reset and the repaint that follows), for a
+// value that matches about one row in thirty, one that matches none, and a comparison on the code.
+// The multi-select dialog: its whole open.
 #include "lookup/TF_PesquisaGlobal5.h"
+#include "lookup/TF_PesquisaGlobal5Report.h"
 #include "platform/core/format_settings.h"
 #include "platform/db/database.h"
 #include "platform/db/engine.h"
@@ -114,6 +116,25 @@ BENCHMARK(BM_SearchNoMatch)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_SearchCodeBelow(benchmark::State &state) { search(state, 0, QStringLiteral("<"), QStringLiteral("20000")); }
 BENCHMARK(BM_SearchCodeBelow)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The multi-select dialog's open over the same rows: the full list, every column sized to its
+// widest cell (four columns with SEL), then the show step's search with an empty value box.
+void BM_ReportOpenMultiSelect(benchmark::State &state)
+{
+    data();
+    TF_PesquisaGlobal5Report report;
+    for (auto _ : state) {
+        report.parametrosPesquisa.Sql = QStringLiteral("select 0 as sel, codigo, nome, cidade from pessoa");
+        report.parametrosPesquisa.utilizaMultiplasSelecao = true;
+        QTimer::singleShot(0, &report, [&] {
+            QCoreApplication::processEvents();
+            report.B_CancelaClick();
+        });
+        benchmark::DoNotOptimize(report.Open());
+    }
+    state.counters["rows"] = kRows;
+}
+BENCHMARK(BM_ReportOpenMultiSelect)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -32,7 +32,7 @@ public:
     {
         erpdb::registerServerObjects();
         erpdb::DemoOptions options;
-        options.loads = 16000; // about 8 bills per 100 loads
+        options.loads = 36000; // about 3 bills per 100 loads for the busiest company
         erpdb::fillDemoData(*connection_, options);
         const auto busiest = connection_->run(
             QStringLiteral("SELECT codigo_empresa, COUNT(*) FROM quarv_pec.frete_ctrc GROUP BY codigo_empresa ORDER BY 2 DESC"), {});

@@ -2,46 +2,22 @@
 // load, running the statements the windows run, bound the way the windows bind them.
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/login_session.h"
 #include "cli/result_output.h"
-#include "erpdb/erpdb.h"
+#include "loads/TF_ConsultaCargasExpedidas.h"
 #include "loads/load_statements.h"
-#include "platform/core/errors.h"
-#include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/export/xls_writer.h"
 #include "platform/export/xlsx_writer.h"
+#include "platform/ui/grid_export.h"
+#include "platform/ui/grid_view.h"
 
 #include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
-#include <memory>
 
 namespace cli {
 namespace {
-
-// The tool's session on the ERP database: a connection opened as a host does at login, lent to
-// the database name the statements run on for as long as this object lives.
-class LoginSession {
-public:
-    LoginSession(const QString &path, double company)
-    {
-        if (!QFileInfo(path).isFile())
-            throw platform::Error(QStringLiteral("database file '%1' not found").arg(path));
-        erpdb::registerServerObjects();
-        connection_ = platform::db::openConnection(path);
-        erpdb::login(*connection_, company);
-        handle_ = connection_->handle();
-        database_.attachHandle(&handle_);
-    }
-    ~LoginSession() { database_.detachHandle(); }
-    LoginSession(const LoginSession &) = delete;
-    LoginSession &operator=(const LoginSession &) = delete;
-
-private:
-    std::unique_ptr<platform::db::Connection> connection_;
-    cargas_db_handle handle_{};
-    platform::db::Database database_{QStringLiteral("Data_Base")};
-};
 
 void print(platform::db::Query &query, OutputFormat format)
 {
@@ -67,39 +43,20 @@ void checkExportFile(const QString &file)
         throw UsageError(QStringLiteral("--out must name a .xlsx or .xls file, not '%1'").arg(file));
 }
 
-// The query's rows as the export writers take them: one column per field, with its display format.
-platform::exporting::ExportTable tableOf(platform::db::Query &query)
+// The workbook the window's export button writes: the window's own grid (bands, captions, display
+// formats, footer sums) over the same statement, bound to the given filter through the same
+// binding. The window is built but never shown, so none of its start-up runs.
+void exportLoads(const loads::LoadFilter &filter, const QString &file)
 {
-    platform::exporting::ExportTable table;
-    table.title = QStringLiteral("Cargas");
-    for (int c = 0; c < query.fieldCount(); ++c) {
-        const platform::db::Field &field = query.field(c);
-        platform::exporting::ExportColumn column;
-        column.caption = field.fieldName();
-        const platform::db::FieldType type = field.dataType();
-        column.kind = type == platform::db::FieldType::DateTime ? platform::exporting::ColumnKind::Date
-                      : type == platform::db::FieldType::Integer || type == platform::db::FieldType::Float
-                          ? platform::exporting::ColumnKind::Number
-                          : platform::exporting::ColumnKind::Text;
-        column.mask = field.displayFormat();
-        table.columns.push_back(column);
-    }
-    for (int r = 0; r < query.recordCount(); ++r) {
-        std::vector<platform::Variant> row;
-        for (int c = 0; c < query.fieldCount(); ++c)
-            row.push_back(query.valueAt(r, c));
-        table.rows.push_back(std::move(row));
-    }
-    return table;
-}
-
-void exportRows(platform::db::Query &query, const QString &file)
-{
-    query.open();
-    if (file.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
-        platform::exporting::writeXls(tableOf(query), file);
+    TF_ConsultaCargasExpedidas window;
+    window.Qr_Romaneio.beforeOpen = [&filter](platform::db::Query &query) { loads::bindLoadParameters(query, filter); };
+    window.Qr_Romaneio.open();
+    const platform::exporting::ExportTable table = platform::ui::exportTable(*window.View_Romaneio);
+    if (QFileInfo(file).suffix().toLower() == QLatin1String("xls"))
+        platform::exporting::writeXls(table, file);
     else
-        platform::exporting::writeXlsx(tableOf(query), file);
+        platform::exporting::writeXlsx(table, file);
+    std::fprintf(stderr, "%d loads written to %s\n", window.Qr_Romaneio.recordCount(), qPrintable(file));
 }
 
 } // namespace
@@ -129,13 +86,13 @@ int runLoads(const QStringList &argv)
         checkExportFile(out);
 
     LoginSession session(path, filter.company);
+    if (args.has(QStringLiteral("--out"))) {
+        exportLoads(filter, out);
+        return 0;
+    }
     platform::db::Query query;
     query.setSql(loads::loadStatement());
     loads::bindLoadParameters(query, filter);
-    if (args.has(QStringLiteral("--out"))) {
-        exportRows(query, out);
-        return 0;
-    }
     query.open();
     print(query, format);
     return 0;

@@ -2,45 +2,18 @@
 // uses, with a window that has no widgets, to an item listing (.txt), ESC/P (.prn) or PDF (.pdf).
 #include "cli/arguments.h"
 #include "cli/commands.h"
-#include "erpdb/erpdb.h"
+#include "cli/login_session.h"
 #include "freight_print/layout_brantol.h"
 #include "freight_print/layout_selvaris.h"
 #include "freight_print/print_driver.h"
 #include "host/headless_freight_bill_window.h"
 #include "platform/core/errors.h"
-#include "platform/db/database.h"
 #include "platform/print/document_file.h"
 
-#include <QFileInfo>
 #include <cstdio>
-#include <memory>
 
 namespace cli {
 namespace {
-
-// The ERP database opened as a host does at login and attached to Data_Base, on which both the
-// window's queries and the layouts' own statement run.
-class PrintSession {
-public:
-    PrintSession(const QString &path, double company)
-    {
-        if (!QFileInfo(path).isFile())
-            throw platform::Error(QStringLiteral("database file '%1' not found").arg(path));
-        erpdb::registerServerObjects();
-        connection_ = platform::db::openConnection(path);
-        erpdb::login(*connection_, company);
-        handle_ = connection_->handle();
-        dataBase_.attachHandle(&handle_);
-    }
-    ~PrintSession() { dataBase_.detachHandle(); }
-    PrintSession(const PrintSession &) = delete;
-    PrintSession &operator=(const PrintSession &) = delete;
-
-private:
-    std::unique_ptr<platform::db::Connection> connection_;
-    cargas_db_handle handle_{};
-    platform::db::Database dataBase_{QStringLiteral("Data_Base")};
-};
 
 struct Layout {
     int linesPerPage;
@@ -111,7 +84,7 @@ int runPrintBills(const QStringList &argv)
     if (!platform::print::documentFileKind(out))
         throw UsageError(QStringLiteral("--out must name a .txt, .prn or .pdf file, not '%1'").arg(out));
 
-    PrintSession session(path, filter.company);
+    LoginSession session(path, filter.company);
     host::HeadlessFreightBillWindow window;
     window.filter = filter;
     window.ReloadBillList();

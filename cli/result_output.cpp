@@ -4,7 +4,6 @@
 #include "platform/db/engine.h"
 #include "platform/db/query.h"
 
-#include <QLocale>
 #include <QTextStream>
 #include <cmath>
 #include <vector>
@@ -14,17 +13,20 @@ namespace {
 
 using platform::Variant;
 
-// Fifteen significant digits, as a spreadsheet shows a number: the statements compute in binary
-// floating point what the ERP's server computes in decimal, so 0.2532 * 100 prints 25.32, not
-// 25.319999999999997. Exponents only where the plain form would not do.
+// At most fifteen significant digits and ten decimals. The engine computes in binary floating
+// point what the ERP's server computes in decimal, and this hides the noise: 0.2532 * 100 prints
+// 25.32 and 1058.63 - 1057.96 prints 0.67. No figure of the ERP carries more than ten decimals.
 QString numberText(double v)
 {
-    if (v == 0)
-        return QStringLiteral("0");  // also for -0
-    const QString text = QString::number(v, 'g', 15);
-    if (!text.contains(QLatin1Char('e')))
-        return text;
-    return QString::number(v, 'f', QLocale::FloatingPointShortest);
+    if (!std::isfinite(v))
+        return QString::number(v);
+    const double significant = QString::number(v, 'g', 15).toDouble();
+    QString text = QString::number(significant, 'f', 10);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
 }
 
 QString csvField(const QString &text)

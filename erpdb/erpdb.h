@@ -45,7 +45,8 @@ inline constexpr char kRole[] = "QUARV_USER";
 // The environment variable `cargas erpdb init|demo` take the role password from.
 inline constexpr char kRolePasswordVariable[] = "CARGAS_ROLE_PASSWORD";
 
-// Registers the server objects and the role check with the embedded engine. Idempotent.
+// Registers the server objects and the role check with the embedded engine. Calling it again
+// is harmless and restores any object a test unregistered.
 void registerServerObjects();
 
 // A new role password: 29 upper-case letters and digits from the system's random source.
@@ -72,7 +73,7 @@ void login(platform::db::Connection &connection, double company = 1, const QStri
 // --- Demo data -----------------------------------------------------------------------------------
 
 struct DemoOptions {
-    std::int64_t loads = 2000;  // about 40 a day, so the period ends today and starts loads/40 days ago
+    std::int64_t loads = 2000;  // about 40 a day: the period ends today and starts loads/40 days earlier
     std::uint64_t seed = 1;
     // Called now and then with the step under way ("romaneios", "índices") and, for the loads,
     // how many of how many are written; for a progress display.

@@ -90,6 +90,22 @@ PartyBlock recipientBlock(TF_Fretes_CTRC &window)
             columnText(property, "INSCRICAO")};
 }
 
+void printParty(platform::print::TextPrinter &printer, const PartyBlock &party, const PartyCells &cells,
+                std::optional<platform::print::Pitch> pitch)
+{
+    const auto print = [&](Cell cell, const QString &text) {
+        if (pitch)
+            printer.print(cell.line, cell.column, text, *pitch);
+        else
+            printer.print(cell.line, cell.column, text);
+    };
+    print(cells.address, party.address);
+    print(cells.city, party.city);
+    print(cells.state, party.state);
+    print(cells.taxId, party.taxId);
+    print(cells.registration, party.registration);
+}
+
 QString remarksLine(TF_Fretes_CTRC &window)
 {
     return window.FlattenLineBreaks(platform::Trim(columnText(window.Q_Fretes, "OBSERVACAO")));

@@ -4,6 +4,7 @@
 #include "cargas/fretes_ctrc.h"
 
 #include <QString>
+#include <optional>
 
 namespace freight_print {
 
@@ -28,6 +29,20 @@ struct PartyBlock {
     QString taxId;
     QString registration;
 };
+
+// Where a layout prints the five items of a party.
+struct Cell {
+    int line;
+    int column;
+};
+struct PartyCells {
+    Cell address, city, state, taxId, registration;
+};
+
+// Prints the block's items in the order address, city, state, tax id, registration, in the default
+// font or at `pitch`.
+void printParty(platform::print::TextPrinter &printer, const PartyBlock &party, const PartyCells &cells,
+                std::optional<platform::print::Pitch> pitch = std::nullopt);
 
 // The sender's and the recipient's blocks. When the party is flagged as a rural property
 // (flag equal to 1), the window's Q_PropriedadeRural is read for it first; the recipient's

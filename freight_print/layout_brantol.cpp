@@ -22,20 +22,10 @@ void printBrantolBill(TF_Fretes_CTRC &window)
     p.print(8, 97, date.mid(6, 4), cpi10);
 
     p.print(10, 11, columnText(bill, "NOME_REMETENTE"), cpi10);
-    const PartyBlock sender = senderBlock(window);
-    p.print(12, 11, sender.address, cpi10);
-    p.print(13, 11, sender.city, cpi10);
-    p.print(13, 76, sender.state, cpi10);
-    p.print(14, 11, sender.taxId, cpi10);
-    p.print(15, 11, sender.registration, cpi10);
+    printParty(p, senderBlock(window), {{12, 11}, {13, 11}, {13, 76}, {14, 11}, {15, 11}}, cpi10);
 
     p.print(17, 11, columnText(bill, "NOME_DESTINATARIO"), cpi10);
-    const PartyBlock recipient = recipientBlock(window);
-    p.print(19, 11, recipient.address, cpi10);
-    p.print(20, 11, recipient.city, cpi10);
-    p.print(20, 76, recipient.state, cpi10);
-    p.print(21, 11, recipient.taxId, cpi10);
-    p.print(22, 11, recipient.registration, cpi10);
+    printParty(p, recipientBlock(window), {{19, 11}, {20, 11}, {20, 76}, {21, 11}, {22, 11}}, cpi10);
 
     if (paidByIssuer(bill))
         p.print(24, 12, QStringLiteral("X"), cpi10);

@@ -29,21 +29,12 @@ void printSelvarisBill(TF_Fretes_CTRC &window)
     p.print(4, 120, columnText(bill, "DATA_EMISSAO"));
 
     p.print(8, 12, columnText(bill, "NOME_REMETENTE"));
-    const PartyBlock sender = senderBlock(window);
-    p.print(9, 12, sender.address);
-    p.print(10, 12, sender.city);
-    p.print(10, 60, sender.state);
-    p.print(11, 41, sender.taxId);
-    p.print(11, 12, sender.registration);
+    printParty(p, senderBlock(window), {{9, 12}, {10, 12}, {10, 60}, {11, 41}, {11, 12}});
 
     p.print(8, 81, columnText(bill, "NOME_DESTINATARIO"));
     const PartyBlock recipient = recipientBlock(window);
-    p.print(9, 81, recipient.address);
-    p.print(10, 81, recipient.city);
-    p.print(10, 130, recipient.state);
-    p.print(11, 110, recipient.taxId);
     // The form's registration box starts a column earlier for a rural property.
-    p.print(11, recipient.ruralProperty ? 80 : 81, recipient.registration);
+    printParty(p, recipient, {{9, 81}, {10, 81}, {10, 130}, {11, 110}, {11, recipient.ruralProperty ? 80 : 81}});
 
     p.print(13, 12, columnText(bill, "NOME_CONSIGNATARIO"));
     p.print(14, 12, columnText(bill, "ENDERECO_CONSIGNATARIO"));

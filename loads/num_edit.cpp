@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTextLayout>
 
 namespace {
 
@@ -220,17 +221,18 @@ void TNumEdit::paintEvent(QPaintEvent *event)
     const int lineHeight = qMax(metrics.boundingRect(shown).height(), metrics.height());
     const int top = contents.y() + (contents.height() - lineHeight + 1) / 2;
     const QRect line(contents.x() + kHorizontalMargin, top, contents.width() - 2 * kHorizontalMargin, lineHeight);
-    const int leftBearing = qMax(0, -metrics.minLeftBearing());
-    const int rightBearing = qMax(0, -metrics.minRightBearing());
-    const int widthUsed = metrics.horizontalAdvance(shown) + 1 + rightBearing;
+    QTextLayout layout(shown, font());
+    layout.beginLayout();
+    const QTextLine textLine = layout.createLine();
+    layout.endLayout();
+    const int widthUsed = qRound(textLine.naturalTextWidth()) + 1;
     int scroll = 0;
-    switch (QLineEdit::alignment() & Qt::AlignHorizontal_Mask) {
-    case Qt::AlignRight: scroll = widthUsed - line.width() + 1; break;
-    case Qt::AlignHCenter: scroll = (widthUsed - line.width()) / 2; break;
-    default: break;
+    if (widthUsed <= line.width()) {
+        switch (QLineEdit::alignment() & Qt::AlignHorizontal_Mask) {
+        case Qt::AlignRight: scroll = widthUsed - line.width() + 1; break;
+        case Qt::AlignHCenter: scroll = (widthUsed - line.width()) / 2; break;
+        default: break;
+        }
     }
-    scroll -= leftBearing;
-    if (widthUsed + leftBearing > line.width())
-        scroll = -leftBearing;  // too wide: the start shows, the rest is clipped
     painter.drawText(QPoint(line.x() - scroll, top + metrics.ascent()), shown);
 }

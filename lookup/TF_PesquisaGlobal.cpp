@@ -119,6 +119,8 @@ void TF_PesquisaGlobal::formShow()
     if (WordSearch) {
         Word_Search->setFocus();
         bindWordSearch();
+    } else {
+        DBGrid1->setFocus();
     }
     Query.close();
     Query.open();

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 
 TF_PesquisaGlobal2 *F_PesquisaGlobal2 = nullptr;
 
@@ -42,6 +43,8 @@ void TF_PesquisaGlobal2::showSearch(bool on)
 
 void TF_PesquisaGlobal2::formShow()
 {
+    if (const QScreen *shown = screen())
+        move(shown->availableGeometry().center() - rect().center());
     if (Word_Search->isVisibleTo(this) && Word_Search->isEnabled())
         Word_Search->setFocus();
 }

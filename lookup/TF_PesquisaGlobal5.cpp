@@ -58,15 +58,7 @@ void TF_PesquisaGlobal5::formShow()
 bool TF_PesquisaGlobal5::B_LocalizaClick()
 {
     applyFilter();
-    if (Query.recordCount() == 1) {
-        B_OKClick();
-        return true;
-    }
-    if (Query.recordCount() >= 2) {
-        Query.first();
-        return false;
-    }
-    return true;
+    return settleSearch();
 }
 
 void TF_PesquisaGlobal5::Localizar2Click()

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QStyle>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -25,6 +26,7 @@ using platform::ui::FieldBinding;
 using lookup::ReportLayout;
 
 const QString SelectedValue = QStringLiteral("1");
+constexpr int FirstColumnWidth = 50;  // the first display column is never narrower
 
 QToolButton *smallButton(const QString &hint, QStyle::StandardPixmap picture, QWidget *parent)
 {
@@ -96,7 +98,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *owner)
     grdColunSelecionado->setCustomizable(false);
     for (int i = 0; i < int(cxGrid1DBTableView1Columns.size()); ++i) {
         auto &column = view.addColumn(QStringLiteral("cxGrid1DBTableView1Column%1").arg(i + 2), FieldBinding(), QString(),
-                                      i == 0 ? 50 : 64);
+                                      i == 0 ? FirstColumnWidth : 64);
         cxGrid1DBTableView1Columns[std::size_t(i)] = &column;
     }
     grdAtivo = &view.addColumn(QStringLiteral("grdAtivo"), FieldBinding());
@@ -105,6 +107,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *owner)
     for (int i = 0; i < view.columnCount(); ++i)
         view.column(i).setHeaderAlignment(Qt::AlignCenter);
     view.onCustomDrawCell = [this](platform::ui::GridCellDraw &cell) { cxGrid1DBTableView1CustomDrawCell(cell); };
+    Query.afterOpen = [this](platform::db::Query &) { keepCurrentCellVisible(); };
 
     Localizar1 = addItem(PopupMenu1, QStringLiteral("&Localizar"), {QKeySequence(Qt::Key_F3)}, [this] { B_LocalizaClick(); });
     OK1 = addItem(PopupMenu1, QStringLiteral("OK"), lookup::enterKeys(), [this] { B_OKClick(); });
@@ -148,11 +151,8 @@ std::unique_ptr<QStringList> TF_PesquisaGlobal5Report::Open()
         Panel1->setVisible(true);
         Localizar1->setEnabled(true);
 
-        QStringList names;
-        for (int i = 0; i < Query.fieldCount(); ++i)
-            names << Query.field(i).fieldName();
-        const lookup::ReportLayout layout =
-            lookup::ReportLayoutFor(names, flag, multi, int(parametrosPesquisa.DefaultField.asInteger()));
+        const lookup::ReportLayout layout = lookup::ReportLayoutFor(lookup::fieldNames(Query), flag, multi,
+                                                                    int(parametrosPesquisa.DefaultField.asInteger()));
         if (multi && layout.selField < 0)
             throw platform::Error(QStringLiteral("A pesquisa de seleção múltipla precisa da coluna SEL."));
         selField_ = layout.selField;
@@ -181,15 +181,22 @@ void TF_PesquisaGlobal5Report::applyLayout(const lookup::ReportLayout &layout, c
     }
     if (layout.viewField[ReportLayout::FlagViewColumn] < 0 && !flagColumn.isEmpty())
         grdAtivo->setBinding(FieldBinding::byName(flagColumn));
-    for (int i = 1; i < ReportLayout::FlagViewColumn; ++i)
+    for (int i = 1; i < ReportLayout::FlagViewColumn; ++i) {
+        // A column without a display field is neither shown nor offered in the header's list.
         view.column(i).setVisible(layout.viewVisible[std::size_t(i)]);
+        view.column(i).setCustomizable(layout.viewVisible[std::size_t(i)]);
+    }
     // An empty caption would show the field's name: the check box column has no title.
     if (multiSelect)
         grdColunSelecionado->setCaption(QStringLiteral(" "));
-    if (layout.autoWidth)
+    if (layout.autoWidth) {
         view.setColumnAutoWidth(true);
-    else
+    } else {
         view.applyBestFit();
+        platform::ui::GridColumn *first = cxGrid1DBTableView1Columns.front();
+        if (first->width() < FirstColumnWidth)
+            first->setWidth(FirstColumnWidth);
+    }
 }
 
 void TF_PesquisaGlobal5Report::formShow()
@@ -220,21 +227,30 @@ bool TF_PesquisaGlobal5Report::B_LocalizaClick()
         Query.setSql(lines);
         Query.open();
     }
-    if (Query.recordCount() == 1) {
-        B_OKClick();
-        return true;
-    }
-    if (Query.recordCount() >= 2) {
-        Query.first();
-        return false;
-    }
-    return true;
+    return settleSearch();
 }
 
 void TF_PesquisaGlobal5Report::Localizar2Click()
 {
     if (B_LocalizaClick())
         cxGrid1DBTableView1->setFocus();
+}
+
+void TF_PesquisaGlobal5Report::keepCurrentCellVisible()
+{
+    // The view puts its current cell on the first column after a reload; in single mode that is the
+    // hidden check box column, from which the arrow keys would not move.
+    QTableView *table = cxGrid1DBTableView1->table();
+    const QModelIndex current = table->currentIndex();
+    if (!current.isValid() || !table->isColumnHidden(current.column()))
+        return;
+    for (int column = 0; column < table->model()->columnCount(); ++column) {
+        if (!table->isColumnHidden(column)) {
+            table->selectionModel()->setCurrentIndex(table->model()->index(current.row(), column),
+                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            return;
+        }
+    }
 }
 
 void TF_PesquisaGlobal5Report::Word_SearchChange() { B_Localiza->setEnabled(!Word_Search->text().isEmpty()); }

@@ -55,6 +55,19 @@ void LookupForm::B_OKClick()
     setModalResult(platform::ui::ModalResult::Ok);
 }
 
+bool LookupForm::settleSearch()
+{
+    if (Query.recordCount() == 1) {
+        B_OKClick();
+        return true;
+    }
+    if (Query.recordCount() >= 2) {
+        Query.first();
+        return false;
+    }
+    return true;
+}
+
 void LookupForm::B_CancelaClick() { setModalResult(platform::ui::ModalResult::Cancel); }
 
 QAction *LookupForm::addItem(QMenu *menu, const QString &caption, const QList<QKeySequence> &keys,

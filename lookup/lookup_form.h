@@ -35,6 +35,10 @@ public:
     void B_CancelaClick();
 
 protected:
+    // What a search that confirms by itself does once its list is open: exactly one row confirms
+    // it; several make the first row current and return false, so that the action that started
+    // the search goes no further; none returns true.
+    bool settleSearch();
     // The window's body below the toolbar.
     QVBoxLayout *body() const { return body_; }
     // A menu item running `handler` inside the error guard, with its shortcuts working anywhere in

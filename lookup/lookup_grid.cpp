@@ -26,6 +26,14 @@ platform::ui::DBGrid *makeLookupGrid(platform::db::DataSource &source, QWidget *
     return grid;
 }
 
+QStringList fieldNames(platform::db::Query &query)
+{
+    QStringList names;
+    for (int i = 0; i < query.fieldCount(); ++i)
+        names << query.field(i).fieldName();
+    return names;
+}
+
 platform::Variant resultValue(platform::db::Query &query, int resultField)
 {
     if (!query.active() || query.isEmpty())

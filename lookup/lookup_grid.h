@@ -2,6 +2,8 @@
 // Helpers of the lookup dialogs' classic grids and results.
 #include "platform/core/variant.h"
 
+#include <QStringList>
+
 class QWidget;
 
 namespace platform::db {
@@ -17,6 +19,9 @@ namespace lookup {
 // A read-only grid over `source` with row indicator, column and row lines, resizable columns and
 // clickable, hot-tracked titles in bold; one column per field, captioned with its name.
 platform::ui::DBGrid *makeLookupGrid(platform::db::DataSource &source, QWidget *parent);
+
+// The query's field names, in column order.
+QStringList fieldNames(platform::db::Query &query);
 
 // Column `resultField` (1-based) of the query's current row; null when the query is closed or
 // empty. Raises platform::Error for a column outside the statement.

@@ -1,7 +1,6 @@
 #include "lookup/match_mode_lookup.h"
 
 #include "lookup/lookup_grid.h"
-#include "platform/core/errors.h"
 #include "platform/ui/db_grid.h"
 #include "platform/ui/error_hook.h"
 #include "platform/ui/services.h"
@@ -59,10 +58,7 @@ platform::Variant MatchModeLookup::run(const QStringList &statement, int resultF
     const bool search = style == pgWordSearch;
     showSearch(search);
     if (search) {
-        QStringList names;
-        for (int i = 0; i < Query.fieldCount(); ++i)
-            names << Query.field(i).fieldName();
-        const ColumnChoices choices = ColumnChoicesFor(names, defaultField, dropRowId);
+        const ColumnChoices choices = ColumnChoicesFor(fieldNames(Query), defaultField, dropRowId);
         Panel1->setColumns(choices.entries, choices.selected);
         Panel1->selectOperator(defaultOperator - 1);
     }

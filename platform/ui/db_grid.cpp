@@ -213,12 +213,16 @@ void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previ
 
 void DBGrid::syncCurrentFromDataSet(int row)
 {
-    if (row < 0 || row >= model_->rowCount())
+    if (row < 0 || row >= model_->rowCount() || model_->columnCount() == 0)
         return;
-    if (currentIndex().isValid() && currentIndex().row() == row)
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && current.row() == row)
         return;
     syncing_ = true;
-    const int column = qBound(0, currentIndex().isValid() ? currentIndex().column() : selectedColumn_, qMax(0, model_->columnCount() - 1));
+    int column = qBound(0, current.isValid() ? current.column() : selectedColumn_, model_->columnCount() - 1);
+    // Keys move from a visible cell only.
+    for (int c = 0; isColumnHidden(column) && c < model_->columnCount(); ++c)
+        column = c;
     selectionModel()->setCurrentIndex(model_->index(row, column),
                                       multiSelect_ ? QItemSelectionModel::NoUpdate : QItemSelectionModel::ClearAndSelect);
     syncing_ = false;

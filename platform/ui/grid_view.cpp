@@ -685,6 +685,7 @@ void GridView::columnsChanged()
     }
     applyWidths();
     footer_->update();
+    syncCurrentFromDataSet(model_->currentRow());
 }
 
 void GridView::applyWidths()
@@ -777,11 +778,17 @@ void GridView::syncCurrentFromDataSet(int row)
 {
     if (row < 0 || row >= model_->rowCount() || model_->columnCount() == 0)
         return;
-    if (table_->currentIndex().isValid() && table_->currentIndex().row() == row)
+    const QModelIndex current = table_->currentIndex();
+    if (current.isValid() && current.row() == row && !table_->isColumnHidden(current.column()))
         return;
     syncing_ = true;
-    const int column = qBound(0, table_->currentIndex().isValid() ? table_->currentIndex().column() : 0,
-                              model_->columnCount() - 1);
+    // The current cell stands in a visible column: the keys move from there (a hidden one would
+    // keep the table from moving at all).
+    int column = current.isValid() ? current.column() : 0;
+    if (column >= model_->columnCount() || table_->isColumnHidden(column)) {
+        const std::vector<int> shown = visibleColumns();
+        column = shown.empty() ? 0 : shown.front();
+    }
     table_->selectionModel()->setCurrentIndex(model_->index(row, column),
                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     syncing_ = false;

@@ -1,12 +1,22 @@
 #include "tests/errors/error_fixture.h"
 
 #include "erpdb/erpdb.h"
+#include "platform/core/errors.h"
 #include "platform/sqlite/server_objects.h"
 #include "platform/ui/error_hook.h"
 
 namespace testing_support {
 
 using platform::Variant;
+
+void ErrorFixture::SetUp()
+{
+    BoundModuleFixture::SetUp();
+    platform::ui::setErrorHook([](const std::exception &error) {
+        const auto *ours = dynamic_cast<const platform::Error *>(&error);
+        ADD_FAILURE() << "error hook reached: " << (ours ? ours->message().toStdString() : std::string(error.what()));
+    });
+}
 
 void ErrorFixture::TearDown()
 {

@@ -11,6 +11,9 @@ namespace testing_support {
 
 class ErrorFixture : public BoundModuleFixture {
 protected:
+    // An error that reaches the application's error hook fails the test (instead of opening the
+    // module's error window with nobody to close it); tests that expect one install their own.
+    void SetUp() override;
     void TearDown() override;
 
     // An inconsistency the accounting found in the session (recorded by grava_inconsistencia).

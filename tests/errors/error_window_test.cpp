@@ -91,8 +91,7 @@ protected:
     int cleanUps = 0;
 };
 
-// Disabled until fixed: the memo never gets the focus offscreen.
-TEST_F(ErrorWindow, DISABLED_ShowsTheServerTextAndClosesByOkFecharAndEnterButNotByEsc)
+TEST_F(ErrorWindow, ShowsTheServerTextAndClosesByOkFecharAndEnterButNotByEsc)
 {
     addErrorText(QStringLiteral("ORA-01400"), QStringLiteral("Campo obrigatório não informado."));
     const struct {
@@ -110,7 +109,9 @@ TEST_F(ErrorWindow, DISABLED_ShowsTheServerTextAndClosesByOkFecharAndEnterButNot
             ASSERT_EQ(modal, window);
             EXPECT_EQ(window->windowTitle(), QStringLiteral("Mensagem"));
             EXPECT_EQ(window->Memo1->toPlainText(), QStringLiteral("Campo obrigatório não informado."));
-            EXPECT_EQ(QApplication::focusWidget(), window->Memo1);
+            // The memo is the only control that takes the focus.
+            EXPECT_EQ(window->focusWidget(), window->Memo1);
+            EXPECT_EQ(window->SpeedButton1->focusPolicy(), Qt::NoFocus);
             QTest::keyClick(window->Memo1, Qt::Key_Escape);
             QCoreApplication::processEvents();
             EXPECT_TRUE(window->isVisible()) << "Esc closed the window";

@@ -66,13 +66,21 @@ public:
     }
 };
 
-// Disabled until fixed: the edit never gets the focus offscreen, so Esc never reaches the window.
-TEST(SingleForm, DISABLED_EscFromAnEditEndsTheModalShowingWithCancel)
+// The modal window becomes the active one, as it does on a desktop (offscreen it is not by itself).
+void activate(QWidget *modal)
+{
+    QApplication::setActiveWindow(modal);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(modal));
+}
+
+TEST(SingleForm, EscFromAnEditEndsTheModalShowingWithCancel)
 {
     SampleWindow window;
     ScriptedUser user;
-    user.onNextModal([&](QWidget *) {
+    user.onNextModal([&](QWidget *modal) {
+        activate(modal);
         window.first->setFocus();
+        ASSERT_TRUE(window.first->hasFocus());
         QTest::keyClicks(window.first, QStringLiteral("abc"));
         QTest::keyClick(window.first, Qt::Key_Escape);
     });
@@ -82,7 +90,11 @@ TEST(SingleForm, DISABLED_EscFromAnEditEndsTheModalShowingWithCancel)
     // Esc does what the close button currently does.
     int clicks = 0;
     QObject::connect(window.B_Sair, &QToolButton::clicked, [&] { ++clicks; });
-    user.onNextModal([&](QWidget *) { QTest::keyClick(window.last, Qt::Key_Escape); });
+    user.onNextModal([&](QWidget *modal) {
+        activate(modal);
+        window.last->setFocus();
+        QTest::keyClick(window.last, Qt::Key_Escape);
+    });
     EXPECT_EQ(window.showModal(), ModalResult::Cancel);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(window.B_Sair->toolTip(), QStringLiteral("Fechar a tela"));
@@ -262,13 +274,14 @@ TEST_F(CliqueTituloTest, SortsByTheClickedColumnKeepingTheBoundParameters)
     EXPECT_GE(services().busyCount, 2);
 }
 
-// Disabled until fixed: the failing reopen leaves the query open; CliqueTitulo needs fixing.
-TEST_F(CliqueTituloTest, DISABLED_AFailingReopenLeavesTheQueryClosedAndTheCursorRestored)
+TEST_F(CliqueTituloTest, AFailingReopenLeavesTheQueryClosedAndTheCursorRestored)
 {
     QStringList reported;
     platform::ui::setErrorHook([&](const std::exception &e) { reported << QString::fromUtf8(e.what()); });
-    // The expression column's name is no valid sort term.
-    const QString expressionField = window.grid->column(2).fieldName();
+    // A grid column whose field the statement does not have: no valid sort term.
+    window.grid->addColumn(QStringLiteral("CODIGO"));
+    window.grid->addColumn(QStringLiteral("NOME"));
+    window.grid->addColumn(QStringLiteral("SEM_CAMPO"));
     QObject::connect(window.grid, &platform::ui::DBGrid::titleClick, &window,
                      platform::ui::guarded([this](platform::ui::DBGridColumn &column) { window.CliqueTitulo(column); }));
     window.show();
@@ -276,9 +289,13 @@ TEST_F(CliqueTituloTest, DISABLED_AFailingReopenLeavesTheQueryClosedAndTheCursor
     QTest::mouseClick(window.grid->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(x, 5));
     EXPECT_FALSE(query.active());
     EXPECT_EQ(reported.size(), 1);
-    EXPECT_EQ(query.sql().last(), QStringLiteral("ORDER BY \"%1\"").arg(expressionField));
+    EXPECT_EQ(query.sql().last(), QStringLiteral("ORDER BY \"SEM_CAMPO\""));
     EXPECT_EQ(services().busyDepth, 0);
-    EXPECT_THROW(window.CliqueTitulo(window.grid->column(0)), platform::DatabaseError);
+    EXPECT_THROW(window.CliqueTitulo(window.grid->column(2)), platform::DatabaseError);
+    EXPECT_EQ(services().busyDepth, 0);
+    // Another title sorts again.
+    window.CliqueTitulo(window.grid->column(1));
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("Ana"), QStringLiteral("Bruno"), QStringLiteral("Carlos")}));
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // The load statement on small hand-computed data: one table per derivation.
+#include "platform/sqlite/dialect_adapter.h"
 #include "tests/loads/loads_database.h"
 
 #include <gtest/gtest.h>
 #include <optional>
+#include <sqlite3.h>
 
 namespace {
 
@@ -369,6 +371,29 @@ TEST_F(LoadStatementTest, CarrierAndVehicleFilters)
             found.push_back(entry.first);
         EXPECT_EQ(found, c.loads) << "carrier " << c.carrier << ", vehicle " << c.vehicle;
     }
+}
+
+TEST_F(LoadStatementTest, EveryBranchReadsThePeriodThroughTheDayIndex)
+{
+    // The nine aliases of romaneio that the company, period and carrier restrict (seven weight and
+    // capacity sources, the transport documents, the load rows) each start from the index on
+    // (codigo_empresa, trunc(data)), so the statement reads only the period's loads.
+    const auto translation = platform::sqlite::translate(loads::loadStatement());
+    const QByteArray sql = "EXPLAIN QUERY PLAN " + translation->statements.at(0).toUtf8();
+    auto *native = static_cast<sqlite3 *>(db.connection().handle().native);
+    sqlite3_stmt *statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(native, sql.constData(), -1, &statement, nullptr), SQLITE_OK) << sqlite3_errmsg(native);
+    int periodSearches = 0;
+    QStringList plan;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        const QString detail = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 3)));
+        plan << detail;
+        if (detail.contains("IX_ROMANEIO_EMPRESA_DIA", Qt::CaseInsensitive))
+            ++periodSearches;
+        EXPECT_FALSE(detail == "SCAN R" || detail.startsWith("SCAN R ") || detail.startsWith("SCAN ROM")) << qPrintable(detail);
+    }
+    sqlite3_finalize(statement);
+    EXPECT_EQ(periodSearches, 9) << plan.join('\n').toStdString();
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // `cargas loads` and `cargas load-documents` end to end: the built tool on a database file.
 #include "erpdb/erpdb.h"
 #include "tests/loads/load_fixture.h"
+#include "tests/platform/export/export_test_support.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -117,6 +119,32 @@ TEST_F(LoadsCliTest, EmptyResultIsAnEmptyArray)
                             "2024-02-10", "--format", "json"});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(run.out.toStdString(), "[]\n");
+}
+
+TEST_F(LoadsCliTest, ExportsTheWindowsGridToBothWorkbookKinds)
+{
+    QTemporaryDir folder;
+    for (const char *name : {"cargas.xlsx", "cargas.xls"}) {
+        SCOPED_TRACE(name);
+        const QString file = folder.filePath(QString::fromLatin1(name));
+        QStringList args = loadsArgs("json");
+        args.replace(args.indexOf("--format"), "--out");
+        args.replace(args.indexOf("json"), file);
+        const CliRun run = cargas(args);
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+        // Band row, caption row, the two loads, the footer.
+        const QJsonObject sheet = export_testing::sheetAt(export_testing::readWorkbook(file), 0);
+        EXPECT_EQ(sheet["nrows"].toInt(), 5);
+        EXPECT_EQ(export_testing::cellAt(sheet, 0, 0)["v"].toString(), "Romaneio");
+        EXPECT_EQ(export_testing::cellAt(sheet, 1, 12)["v"].toString(), "Capacidade Carga Veículo");
+        EXPECT_EQ(export_testing::cellAt(sheet, 2, 0)["v"].toDouble(), 1);
+        const QJsonObject capacity = export_testing::cellAt(sheet, 2, 12);
+        EXPECT_EQ(capacity["t"].toString(), "number");
+        EXPECT_EQ(capacity["v"].toDouble(), 2469);
+        EXPECT_EQ(capacity["f"].toString(), "#,##0.00");
+        EXPECT_EQ(export_testing::cellAt(sheet, 4, 12)["v"].toDouble(), 2469 + 5000);  // footer sum
+    }
 }
 
 TEST_F(LoadsCliTest, BadArgumentsAndMissingDatabase)

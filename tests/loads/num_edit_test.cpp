@@ -151,8 +151,7 @@ TEST(TNumEdit, OutOfRangeHandlerReplacesTheBeep)
     EXPECT_FALSE(w.other->hasFocus());
 }
 
-// Disabled until fixed: the drawn text position differs by a few pixels from the reference line edit.
-TEST(TNumEdit, DISABLED_DrawsTheValueFormattedOnlyWhileUnfocused)
+TEST(TNumEdit, DrawsTheValueFormattedOnlyWhileUnfocused)
 {
     EditWindow w;
     w.edit->setDecimals(0);
@@ -169,20 +168,21 @@ TEST(TNumEdit, DISABLED_DrawsTheValueFormattedOnlyWhileUnfocused)
     w.edit->setDecimals(2);
     EXPECT_EQ(w.edit->formattedText(), QStringLiteral("1.234.567,00"));
 
-    // The unfocused control paints the formatted text, the focused one the raw text.
-    QLineEdit reference;
-    reference.resize(w.edit->size());
-    reference.setAlignment(w.edit->alignment());
-    reference.setText(QStringLiteral("1.234.567,00"));
-    const QImage drawn = w.edit->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage expected = reference.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    int differing = 0;
-    for (int y = 0; y < drawn.height(); ++y)
-        for (int x = 0; x < drawn.width(); ++x)
-            if (drawn.pixel(x, y) != expected.pixel(x, y)) { ++differing; if (differing < 5) printf("%d,%d %x %x\n", x, y, drawn.pixel(x,y), expected.pixel(x,y)); }
-    auto firstDark = [](const QImage &img) { for (int x = 0; x < img.width() - 3; ++x) for (int y = 3; y < img.height() - 3; ++y) if (qGray(img.pixel(x, y)) < 128) return QPoint(x, y); return QPoint(-1, -1); };
-    printf("ours %d,%d ref %d,%d size %dx%d\n", firstDark(drawn).x(), firstDark(drawn).y(), firstDark(expected).x(), firstDark(expected).y(), drawn.width(), drawn.height());
-    EXPECT_EQ(differing, 0);
+    // The unfocused control paints the formatted text where a line edit holding it would.
+    for (Qt::Alignment alignment : {Qt::AlignRight, Qt::AlignLeft, Qt::AlignHCenter}) {
+        w.edit->setAlignment(alignment);
+        QLineEdit reference;
+        reference.resize(w.edit->size());
+        reference.setAlignment(w.edit->alignment());
+        reference.setText(QStringLiteral("1.234.567,00"));
+        const QImage drawn = w.edit->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage expected = reference.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int differing = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                differing += drawn.pixel(x, y) != expected.pixel(x, y);
+        EXPECT_EQ(differing, 0) << int(alignment);
+    }
 }
 
 TEST(TNumEdit, EventOrderCallersRelyOn)

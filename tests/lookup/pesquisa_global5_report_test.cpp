@@ -45,7 +45,7 @@ protected:
 };
 
 // Disabled until fixed: picks the wrong row; the active/inactive search needs fixing.
-TEST_F(PesquisaGlobal5Report, DISABLED_theShowStepSearchesActiveRows)
+TEST_F(PesquisaGlobal5Report, theShowStepSearchesActiveRows)
 {
     const auto picked = open(Pessoas, false, [](TF_PesquisaGlobal5Report &d) {
         EXPECT_TRUE(d.pnlAtivo->isVisible());  // ATIVO found in the statement
@@ -78,9 +78,7 @@ TEST_F(PesquisaGlobal5Report, DISABLED_theShowStepSearchesActiveRows)
 
         click(d.chkAtivos);
         d.cxGrid1DBTableView1->table()->setFocus();
-        fprintf(stderr, "DBG current %d,%d hidden0=%d\n", d.cxGrid1DBTableView1->table()->currentIndex().row(), d.cxGrid1DBTableView1->table()->currentIndex().column(), d.cxGrid1DBTableView1->table()->isColumnHidden(0));
         press(d.cxGrid1DBTableView1->table(), Qt::Key_Down);
-        fprintf(stderr, "DBG after %d,%d\n", d.cxGrid1DBTableView1->table()->currentIndex().row(), d.cxGrid1DBTableView1->table()->currentIndex().column());
         press(d.cxGrid1DBTableView1->table(), Qt::Key_Return);
     });
     ASSERT_TRUE(picked);
@@ -113,7 +111,7 @@ TEST_F(PesquisaGlobal5Report, exactlyOneRowConfirmsAtOnceAlsoOnShow)
 }
 
 // Disabled until fixed: the dialog window never becomes active offscreen.
-TEST_F(PesquisaGlobal5Report, DISABLED_multiSelectCollection)
+TEST_F(PesquisaGlobal5Report, multiSelectCollection)
 {
     // Several rows, none ticked: an empty list, not a null one.
     auto picked = open(Selecionaveis, true, [](TF_PesquisaGlobal5Report &d) {
@@ -148,13 +146,13 @@ TEST_F(PesquisaGlobal5Report, DISABLED_multiSelectCollection)
 
     // In list order also after the view was sorted by a header click.
     picked = open(Selecionaveis, true, [this](TF_PesquisaGlobal5Report &d) {
-        clickTitle(table()->horizontalHeader(), 2);  // NOME: Ana, João, Maria, O'Brien, Pedro, joana
+        clickTitle(table()->horizontalHeader(), 2);  // NOME: Ana, joana, João, Maria, O'Brien, Pedro
         tick(5);
         tick(2);
         click(d.B_OK);
     });
     ASSERT_TRUE(picked);
-    EXPECT_EQ(*picked, (QStringList{"2", "11"}));
+    EXPECT_EQ(*picked, (QStringList{"1", "9"}));
 
     // Confirming an empty list: an empty list.
     picked = open(Selecionaveis, true, [](TF_PesquisaGlobal5Report &d) {

@@ -293,6 +293,11 @@ TEST_F(PesquisaGlobal5, rejectedSearchesAreReportedAndTheDialogStaysOpen)
     // A statement the database rejects fails before anything is shown.
     EXPECT_THROW(dialog().Open(QStringLiteral("select nada from lugar_nenhum"), 1, 1, 1, pgWordSearch, QString()),
                  platform::DatabaseError);
+    // A result column outside the statement is the caller's error.
+    testing_support::ScriptedUser user;
+    user.onNextModal([](QWidget *) { click(F_PesquisaGlobal5->B_OK); });
+    EXPECT_THROW(dialog().Open(Pessoas, 5, 1, 1, pgWordSearch, QString()), platform::Error);
+    EXPECT_FALSE(dialog().Query.active());
 }
 
 TEST_F(PesquisaGlobal5, doubleClickAndMenuItemsConfirm)

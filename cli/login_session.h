@@ -1,0 +1,27 @@
+#pragma once
+// The tool's session on the ERP database: a connection opened as a host does at login (role, NLS
+// parameters, company), lent to Data_Base, the database name the module's statements run on, for
+// as long as this object lives. Commands that run module code open one first.
+#include "cargas/cargas.h"
+#include "platform/db/database.h"
+
+#include <QString>
+#include <memory>
+
+namespace cli {
+
+class LoginSession {
+public:
+    // Raises platform::Error when the file is missing, DatabaseError when it cannot be opened.
+    LoginSession(const QString &path, double company);
+    ~LoginSession();
+    LoginSession(const LoginSession &) = delete;
+    LoginSession &operator=(const LoginSession &) = delete;
+
+private:
+    std::unique_ptr<platform::db::Connection> connection_;
+    cargas_db_handle handle_{};
+    platform::db::Database database_{QStringLiteral("Data_Base")};
+};
+
+} // namespace cli
