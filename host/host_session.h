@@ -13,6 +13,10 @@ public:
 
     // Opens the ERP database file and logs in (role, NLS parameters, company).
     HostSession(const QString &databaseFile, double company);
+    // Clears the handed-over handle before the connection closes, as the module expects.
+    ~HostSession() { handle_.native = nullptr; }
+    HostSession(const HostSession &) = delete;
+    HostSession &operator=(const HostSession &) = delete;
 
     platform::db::Database &database() { return database_; }
     // The handle DBSync receives; valid while this session lives.

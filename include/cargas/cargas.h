@@ -30,7 +30,10 @@ extern "C" {
 
 /* The database handle: the host's open connection, passed by address as the second argument of
  * DBSync. The module refuses a handle whose magic, version or engine does not match, and never
- * touches the native pointer of a refused handle. */
+ * touches the native pointer of a refused handle. The host keeps the structure where it is while
+ * the module is bound to it, and sets `native` to NULL before it closes the connection (and closes
+ * it with sqlite3_close_v2): the module's windows then report the closed connection on their next
+ * statement instead of using it. */
 #define CARGAS_DB_HANDLE_MAGIC 0x43524741u /* "CRGA" */
 #define CARGAS_DB_HANDLE_VERSION 1u
 

@@ -209,8 +209,26 @@ sqlite3_stmt *StatementCache::prepare(sqlite3 *db, const QString &sql)
 void raiseEngineError(sqlite3 *db)
 {
     const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+    const int engineCode = sqlite3_extended_errcode(db);
+    switch (engineCode & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        throw DatabaseError(QStringLiteral("O banco de dados está bloqueado por outra conexão; tente novamente em instantes (%1).")
+                                .arg(message),
+                            engineCode);
+    default: break;
+    }
+    if (engineCode == SQLITE_READONLY_DBMOVED)
+        raiseFileMoved(engineCode);
     const int code = oracleCode(message);
-    throw DatabaseError(message, code ? code : sqlite3_extended_errcode(db));
+    throw DatabaseError(message, code ? code : engineCode);
+}
+
+void raiseFileMoved(int code)
+{
+    throw DatabaseError(QStringLiteral("O arquivo do banco de dados foi removido ou movido; nada foi gravado. "
+                                       "Feche o sistema e entre novamente."),
+                        code);
 }
 
 ResultSet execute(ConnectionState &state, const QString &sql, const Bindings &bindings, StatementCache *cache)

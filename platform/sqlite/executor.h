@@ -35,7 +35,10 @@ platform::db::ResultSet execute(ConnectionState &state, const QString &sql, cons
                                 StatementCache *cache);
 
 // The DatabaseError for the connection's last error (code() is the Oracle number of an "ORA-n:"
-// message, else SQLite's code).
+// message, else SQLite's code). A lock held by another connection and a database file removed
+// under the connection get messages of their own.
 [[noreturn]] void raiseEngineError(sqlite3 *db);
+// The DatabaseError for a database file removed or moved while open.
+[[noreturn]] void raiseFileMoved(int code);
 
 } // namespace platform::sqlite

@@ -14,16 +14,27 @@ namespace {
 
 class SqliteConnection final : public Connection {
 public:
-    SqliteConnection(sqlite3 *db, bool owned) : db_(db), owned_(owned), state_(&platform::sqlite::installEngine(db)) {}
+    // `source` is the host's handle of an adopted connection (null for an own one): the host clears
+    // its native pointer before it closes the connection, which is checked before every statement.
+    SqliteConnection(sqlite3 *db, const cargas_db_handle *source)
+        : db_(db), source_(source), state_(&platform::sqlite::installEngine(db))
+    {
+    }
     ~SqliteConnection() override
     {
         statements_.reset();  // SQLite closes no connection with statements left
-        if (owned_)
-            sqlite3_close(db_);
+        if (!source_)
+            sqlite3_close_v2(db_);  // freed once the statements adopters still hold are finalised
     }
 
     ResultSet run(const QString &sql, const Bindings &bindings) override
     {
+        if (source_ && (!db_ || source_->native != db_))
+            lostHostConnection();
+        // Reads would go on from the removed file, showing data no one can change any more.
+        int moved = 0;
+        if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved)
+            platform::sqlite::raiseFileMoved(SQLITE_READONLY_DBMOVED);
         return platform::sqlite::execute(*state_, sql, bindings, statements_.get());
     }
 
@@ -33,8 +44,19 @@ public:
     }
 
 private:
+    [[noreturn]] void lostHostConnection()
+    {
+        // Our statements go now, so that a connection the host closed with statements of ours
+        // still prepared is released; the connection itself is never used again.
+        if (db_) {
+            statements_ = std::make_unique<StatementCache>();
+            db_ = nullptr;
+        }
+        throw DatabaseError(QStringLiteral("A conexão com o banco de dados foi fechada pelo sistema."));
+    }
+
     sqlite3 *db_;
-    bool owned_;
+    const cargas_db_handle *source_;
     ConnectionState *state_;
     std::unique_ptr<StatementCache> statements_ = std::make_unique<StatementCache>();
 };
@@ -54,7 +76,7 @@ std::unique_ptr<Connection> openConnection(const QString &serverName)
     }
     sqlite3_extended_result_codes(db, 1);
     try {
-        return std::make_unique<SqliteConnection>(db, true);
+        return std::make_unique<SqliteConnection>(db, nullptr);
     } catch (...) {
         sqlite3_close(db);
         throw;
@@ -77,7 +99,7 @@ std::unique_ptr<Connection> adoptConnection(const cargas_db_handle *handle)
         throw DatabaseError(QStringLiteral("Invalid database handle: engine %1 is not supported").arg(handle->engine));
     if (!handle->native)
         throw DatabaseError(QStringLiteral("Invalid database handle: no connection"));
-    return std::make_unique<SqliteConnection>(static_cast<sqlite3 *>(handle->native), false);
+    return std::make_unique<SqliteConnection>(static_cast<sqlite3 *>(handle->native), handle);
 }
 
 } // namespace platform::db

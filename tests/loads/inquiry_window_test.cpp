@@ -8,7 +8,7 @@
 #include "platform/ui/db_lookup_combo_box.h"
 #include "platform/ui/db_text.h"
 #include "platform/ui/grid_view.h"
-#include "tests/support/module_fixture.h"
+#include "tests/loads/inquiry_fixture.h"
 #include "tests/support/recording_services.h"
 #include "tests/support/scripted_user.h"
 
@@ -22,41 +22,7 @@ namespace {
 using platform::DateTime;
 using testing_support::services;
 
-// The inquiry on a small demo database, opened modelessly as the host's menu would.
-class InquiryWindow : public testing_support::BoundModuleFixture {
-protected:
-    void SetUp() override
-    {
-        BoundModuleFixture::SetUp();
-        erpdb::DemoOptions options;
-        options.loads = 120;
-        erpdb::fillDemoData(*host, options);
-        window = std::make_unique<TF_ConsultaCargasExpedidas>();
-        window->show();
-        QApplication::setActiveWindow(window.get());
-    }
-    void TearDown() override
-    {
-        window.reset();
-        BoundModuleFixture::TearDown();
-    }
-    double firstValue(const QString &sql)
-    {
-        const auto result = hostRun(sql);
-        return result.rows.empty() ? 0 : result.rows[0][0].asFloat();
-    }
-    // Types a code into a code field and leaves it with Tab.
-    void typeCode(TNumEdit *edit, const QString &text)
-    {
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Tab);
-    }
-    const QList<testing_support::RecordedMessage> &messages() { return services().messages; }
-
-    std::unique_ptr<TF_ConsultaCargasExpedidas> window;
-};
+using loads_testing::InquiryWindow;
 
 TEST_F(InquiryWindow, StartsOnTodaysLoadsOfTheCurrentCompany)
 {
