@@ -1,0 +1,129 @@
+// cargas-screenshots: pictures of the module's windows for the documentation, taken on a demo
+// database through the same entry points the demo host calls, as a user would reach each window.
+// Usage: cargas-screenshots DATABASE_FILE OUTPUT_FOLDER (run it on a display, e.g. under xvfb-run).
+#include "host/freight_bill_window.h"
+#include "host/host_session.h"
+#include "host/module_library.h"
+#include "platform/core/errors.h"
+#include "platform/ui/date_edit.h"
+#include "platform/ui/db_grid.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+class Camera {
+public:
+    explicit Camera(const QString &folder) : folder_(folder) {}
+
+    void shoot(QWidget *window, const QString &name)
+    {
+        QApplication::processEvents();
+        const QString file = folder_.filePath(name + QStringLiteral(".png"));
+        if (!window->grab().save(file))
+            throw platform::Error(QStringLiteral("cannot write %1").arg(file));
+        std::fprintf(stderr, "%s\n", qPrintable(file));
+    }
+
+    // Runs `open`, which shows a modal window; pictures that window and closes it.
+    void shootModal(const std::function<void()> &open, const QString &name)
+    {
+        QTimer::singleShot(300, [this, name] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal) {
+                std::fprintf(stderr, "no window opened for %s\n", qPrintable(name));
+                return;
+            }
+            shoot(modal, name);
+            modal->close();
+        });
+        open();
+    }
+
+private:
+    QDir folder_;
+};
+
+QWidget *topLevel(const char *className)
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && widget->inherits(className))
+            return widget;
+    throw platform::Error(QStringLiteral("no %1 window is open").arg(QLatin1String(className)));
+}
+
+void shootInquiry(Camera &camera, ModuleLibrary &module)
+{
+    module.showShippedLoads(false);
+    QWidget *inquiry = topLevel("TF_ConsultaCargasExpedidas");
+    inquiry->resize(1200, 640);
+    camera.shoot(inquiry, QStringLiteral("inquiry"));
+
+    auto *grid = inquiry->findChild<QTableView *>();
+    const QRect firstRow = grid->visualRect(grid->model()->index(0, 2));
+    camera.shootModal([&] { QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, firstRow.center()); },
+                      QStringLiteral("detail"));
+
+    // F3 in the carrier's code field: two tabs after the two dates.
+    camera.shootModal(
+        [&] {
+            QWidget *focus = inquiry->focusWidget();
+            for (int i = 0; focus && i < 8 && !focus->inherits("TNumEdit"); ++i) {
+                QTest::keyClick(focus, Qt::Key_Tab);
+                focus = inquiry->focusWidget();
+            }
+            QTest::keyClick(focus, Qt::Key_F3);
+        },
+        QStringLiteral("lookup"));
+    inquiry->close();
+}
+
+void shootPrintPreview(Camera &camera, ModuleLibrary &module, double company)
+{
+    auto *bills = host::FreightBillWindow::open(QString::fromLatin1(HostSession::kDatabaseName), company,
+                                                module.printBrantolEntry(), module.printSelvarisEntry());
+    bills->AdrockDateTimeEdit1->setDate(platform::DateTime::fromDate(2000, 1, 1));
+    bills->B_Localizar->click();
+    for (int row = 0; row < 3; ++row)
+        bills->grid()->selectRow(row, true);
+    camera.shoot(bills, QStringLiteral("freight-bills"));
+    camera.shootModal([&] { bills->B_ImprimirBrantol->click(); }, QStringLiteral("print-preview"));
+    bills->close();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: cargas-screenshots DATABASE_FILE OUTPUT_FOLDER\n");
+        return 2;
+    }
+    try {
+        const double company = 1;
+        const QString file = QString::fromLocal8Bit(argv[1]);
+        if (!QFile::exists(file))
+            throw platform::Error(QStringLiteral("database file %1 not found").arg(file));
+        HostSession session(QDir(file).absolutePath(), company);
+        session.writeSessionRows(1);
+        ModuleLibrary module(ModuleLibrary::besideExecutable());
+        module.dbSync(session.handle());
+        QDir().mkpath(QString::fromLocal8Bit(argv[2]));
+        Camera camera(QString::fromLocal8Bit(argv[2]));
+        shootInquiry(camera, module);
+        shootPrintPreview(camera, module, company);
+        module.libExit();
+        return 0;
+    } catch (const platform::Error &e) {
+        std::fprintf(stderr, "cargas-screenshots: %s\n", qPrintable(e.message()));
+        return 1;
+    }
+}
