@@ -9,6 +9,7 @@
 #include "tests/platform/report/pdf_text.h"
 #include "tests/platform/report/report_fixture.h"
 #include "tests/support/recording_services.h"
+#include "tests/support/statement_faults.h"
 
 #include <QPrinter>
 #include <QRegularExpression>
@@ -106,6 +107,35 @@ TEST_F(InconsistencyWindow, GridShowsSixColumnsTheStartOfTheDescriptionAndTheCou
     EXPECT_EQ(grid.displayText(1, 1), QStringLiteral("09/05/2024"));
     EXPECT_EQ(grid.displayText(1, 5), description.left(250));
     EXPECT_EQ(grid.dataModel()->summaryText(0), QStringLiteral("Total:2"));
+}
+
+TEST_F(InconsistencyWindow, EveryStatementOfTheWindowFailsWithAMessageAndChangesNothing)
+{
+    noteInconsistency(1, DateTime::fromDate(2024, 5, 9), 2, QStringLiteral("Ajuste"), QStringLiteral("7"), QStringLiteral("curta"));
+    hostRun(QStringLiteral("BEGIN QUARV_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia; END;"));
+    QStringList told;
+    platform::ui::setErrorHook([&](const std::exception &e) { told << QString::fromLocal8Bit(e.what()); });
+    testing_support::StatementFaults faults(handle.native);
+    create();
+    const int statements = faults.seen();
+    ASSERT_GT(statements, 0);
+    for (int failing = 1; failing <= statements; ++failing) {
+        SCOPED_TRACE(failing);
+        faults.arm(0);
+        const QString before = testing_support::databaseFingerprint(handle.native);
+        told.clear();
+        faults.arm(failing);
+        try {
+            create();
+        } catch (const platform::Error &e) {
+            told << e.message();
+        }
+        EXPECT_TRUE(faults.fired());
+        ASSERT_FALSE(told.isEmpty()) << "a failed statement went unreported";
+        EXPECT_FALSE(told[0].trimmed().isEmpty());
+        faults.arm(0);
+        EXPECT_EQ(testing_support::databaseFingerprint(handle.native), before);
+    }
 }
 
 TEST_F(InconsistencyWindow, PrintsTheReportOnA4)

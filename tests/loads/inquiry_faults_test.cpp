@@ -70,6 +70,12 @@ TEST_F(InquiryFaults, EveryStatementOfEveryActionFailsWithAMessageAndChangesNoth
         {"Localizar", [&] { window->B_Localiza->click(); }},
         {"Detalhes", [&] { withModalsClosed([&] { window->b_detalhe->click(); }); }},
         {"nova consulta", [&] { withModalsClosed([] { TF_ConsultaCargasExpedidas another; another.show(); }); }},
+        {"F3 na transportadora",
+         [&] {
+             QApplication::setActiveWindow(window.get());
+             window->Edt_Transportadora->setFocus();
+             withModalsClosed([&] { QTest::keyClick(window->Edt_Transportadora, Qt::Key_F3); });
+         }},
         // Last: a changed code closes the list.
         {"código da transportadora",
          [&] {
