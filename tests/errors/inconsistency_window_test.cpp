@@ -115,27 +115,15 @@ TEST_F(InconsistencyWindow, EveryStatementOfTheWindowFailsWithAMessageAndChanges
     hostRun(QStringLiteral("BEGIN QUARV_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia; END;"));
     QStringList told;
     platform::ui::setErrorHook([&](const std::exception &e) { told << QString::fromLocal8Bit(e.what()); });
-    testing_support::StatementFaults faults(handle.native);
-    create();
-    const int statements = faults.seen();
-    ASSERT_GT(statements, 0);
-    for (int failing = 1; failing <= statements; ++failing) {
-        SCOPED_TRACE(failing);
-        faults.arm(0);
-        const QString before = testing_support::databaseFingerprint(handle.native);
+    testing_support::expectEveryStatementFailureReported(handle.native, [] {}, [&] {
         told.clear();
-        faults.arm(failing);
         try {
             create();
         } catch (const platform::Error &e) {
             told << e.message();
         }
-        EXPECT_TRUE(faults.fired());
-        ASSERT_FALSE(told.isEmpty()) << "a failed statement went unreported";
-        EXPECT_FALSE(told[0].trimmed().isEmpty());
-        faults.arm(0);
-        EXPECT_EQ(testing_support::databaseFingerprint(handle.native), before);
-    }
+        return told;
+    });
 }
 
 TEST_F(InconsistencyWindow, PrintsTheReportOnA4)

@@ -27,37 +27,20 @@ TEST(PrintFaults, EveryStatementOfAPrintRunFailsWithAnErrorAndChangesNothing)
         TestBillWindow window;
         window.RDprint1.setOutput(&preview);
         TF_Fretes_CTRC *variable = &window;
-        void *native = database.connection().handle().native;
-        const auto printSelected = [&] {
-            window.select({4711, 4713});
-            print(&variable);
-        };
-
-        testing_support::StatementFaults faults(native);
-        printSelected();
-        const int statements = faults.seen();
-        ASSERT_GT(statements, 0);
-        for (int failing = 1; failing <= statements; ++failing) {
-            SCOPED_TRACE(failing);
-            faults.arm(0);
-            window.ReloadBillList();  // a failed run may have left the list closed
-            const QString before = testing_support::databaseFingerprint(native);
-            const int reloads = window.reloads;
-            faults.arm(failing);
-            try {
-                printSelected();
-                ADD_FAILURE() << "a failed statement went unreported";
-            } catch (const platform::Error &e) {
-                EXPECT_FALSE(e.message().trimmed().isEmpty());
-            }
-            EXPECT_TRUE(faults.fired());
-            EXPECT_EQ(window.reloads, reloads + 1) << "the list is reloaded on every path";
-            faults.arm(0);
-            EXPECT_EQ(testing_support::databaseFingerprint(native), before);
-        }
-        faults.arm(0);
-        window.ReloadBillList();
-        EXPECT_NO_THROW(printSelected());
+        testing_support::expectEveryStatementFailureReported(
+            database.connection().handle().native, [&] { window.ReloadBillList(); },  // a failed run may close the list
+            [&] {
+                QStringList told;
+                const int reloads = window.reloads;
+                try {
+                    window.select({4711, 4713});
+                    print(&variable);
+                } catch (const platform::Error &e) {
+                    told << e.message();
+                }
+                EXPECT_EQ(window.reloads, reloads + 1) << "the list is reloaded on every path";
+                return told;
+            });
     }
 }
 

@@ -84,34 +84,13 @@ TEST_F(InquiryFaults, EveryStatementOfEveryActionFailsWithAMessageAndChangesNoth
              typeCode(window->Edt_Transportadora, QStringLiteral("0"));
          }},
     };
-    const QString before = testing_support::databaseFingerprint(handle.native);
-    testing_support::StatementFaults faults(handle.native);
     for (const auto &action : actions) {
         SCOPED_TRACE(action.name);
-        faults.arm(0);
-        forget();
-        action.run();
-        ASSERT_TRUE(told().isEmpty()) << told().join(QLatin1Char('\n')).toStdString();
-        const int statements = faults.seen();
-        EXPECT_GT(statements, 0);
-        for (int failing = 1; failing <= statements; ++failing) {
-            SCOPED_TRACE(failing);
-            faults.arm(failing);
-            forget();
+        testing_support::expectEveryStatementFailureReported(handle.native, [&] { forget(); }, [&] {
             action.run();
-            ASSERT_TRUE(faults.fired());
-            EXPECT_FALSE(told().isEmpty()) << "a failed statement went unreported";
-            for (const QString &text : told())
-                EXPECT_FALSE(text.trimmed().isEmpty());
-        }
-        // The window works again once the database does.
-        faults.arm(0);
-        forget();
-        action.run();
-        EXPECT_TRUE(told().isEmpty()) << told().join(QLatin1Char('\n')).toStdString();
+            return told();
+        });
     }
-    faults.arm(0);
-    EXPECT_EQ(testing_support::databaseFingerprint(handle.native), before);
 }
 
 TEST_F(InquiryFaults, ALockHeldByAnotherConnectionIsReportedAndPassesWithIt)

@@ -2,43 +2,90 @@
 
 #include <QCryptographicHash>
 #include <QStringList>
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdexcept>
 
 namespace testing_support {
 
-StatementFaults::StatementFaults(void *db) : db_(static_cast<sqlite3 *>(db))
-{
-    sqlite3_set_authorizer(db_, &StatementFaults::authorize, this);
-}
+namespace {
 
-StatementFaults::~StatementFaults() { sqlite3_set_authorizer(db_, nullptr, nullptr); }
+// Counts the statements prepared on a connection and can make one of them fail.
+class StatementFaults {
+public:
+    explicit StatementFaults(sqlite3 *db) : db_(db) { arm(0); }
+    ~StatementFaults() { sqlite3_set_authorizer(db_, nullptr, nullptr); }
+    StatementFaults(const StatementFaults &) = delete;
+    StatementFaults &operator=(const StatementFaults &) = delete;
 
-void StatementFaults::arm(int failing)
-{
-    failing_ = failing;
-    seen_ = 0;
-    fired_ = false;
-    // A new authoriser expires the prepared statements, so cached ones are seen again.
-    sqlite3_set_authorizer(db_, &StatementFaults::authorize, this);
-}
-
-int StatementFaults::authorize(void *self, int action, const char *, const char *, const char *, const char *)
-{
-    auto *faults = static_cast<StatementFaults *>(self);
-    switch (action) {
-    case SQLITE_SELECT:
-    case SQLITE_INSERT:
-    case SQLITE_UPDATE:
-    case SQLITE_DELETE:
-        break;
-    default:
-        return SQLITE_OK;
+    // Starts counting again; `failing` > 0 makes that statement (1-based) fail, 0 fails none.
+    void arm(int failing)
+    {
+        failing_ = failing;
+        seen_ = 0;
+        fired_ = false;
+        // A new authoriser expires the prepared statements, so cached ones are seen again.
+        sqlite3_set_authorizer(db_, &StatementFaults::authorize, this);
     }
-    if (++faults->seen_ != faults->failing_)
-        return SQLITE_OK;
-    faults->fired_ = true;
-    return SQLITE_DENY;
+    int seen() const { return seen_; }
+    bool fired() const { return fired_; }
+
+private:
+    static int authorize(void *self, int action, const char *, const char *, const char *, const char *)
+    {
+        auto *faults = static_cast<StatementFaults *>(self);
+        switch (action) {
+        case SQLITE_SELECT:
+        case SQLITE_INSERT:
+        case SQLITE_UPDATE:
+        case SQLITE_DELETE:
+            break;
+        default:
+            return SQLITE_OK;
+        }
+        if (++faults->seen_ != faults->failing_)
+            return SQLITE_OK;
+        faults->fired_ = true;
+        return SQLITE_DENY;
+    }
+
+    sqlite3 *db_;
+    int failing_ = 0;
+    int seen_ = 0;
+    bool fired_ = false;
+};
+
+} // namespace
+
+void expectEveryStatementFailureReported(void *native, const std::function<void()> &prepare,
+                                         const std::function<QStringList()> &run)
+{
+    StatementFaults faults(static_cast<sqlite3 *>(native));
+    prepare();
+    faults.arm(0);
+    const QStringList clean = run();
+    ASSERT_TRUE(clean.isEmpty()) << clean.join(QLatin1Char('\n')).toStdString();
+    const int statements = faults.seen();
+    ASSERT_GT(statements, 0);
+    for (int failing = 1; failing <= statements; ++failing) {
+        SCOPED_TRACE(testing::Message() << "statement " << failing << " of " << statements);
+        faults.arm(0);
+        prepare();
+        const QString before = databaseFingerprint(native);
+        faults.arm(failing);
+        const QStringList told = run();
+        EXPECT_TRUE(faults.fired());
+        EXPECT_FALSE(told.isEmpty()) << "a failed statement went unreported";
+        for (const QString &text : told)
+            EXPECT_FALSE(text.trimmed().isEmpty());
+        faults.arm(0);
+        EXPECT_EQ(databaseFingerprint(native), before);
+    }
+    // Once the database works again, so does the action.
+    faults.arm(0);
+    prepare();
+    const QStringList again = run();
+    EXPECT_TRUE(again.isEmpty()) << again.join(QLatin1Char('\n')).toStdString();
 }
 
 QString databaseFingerprint(void *native)
