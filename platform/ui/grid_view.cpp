@@ -396,7 +396,12 @@ GridView::GridView(QWidget *parent)
     setStyles(GridStyleSheet());
 }
 
-GridView::~GridView() = default;
+GridView::~GridView()
+{
+    // A view that is a window of its own would otherwise be closed by QWidget's destructor, when
+    // the header and footer that call back into this view are still shown but the view is gone.
+    hide();
+}
 
 QTableView *GridView::table() const { return table_; }
 
