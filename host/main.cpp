@@ -1,6 +1,9 @@
 // cargas-host: a small stand-in for the ERP. It opens the ERP database, logs in, writes the session
 // rows, loads libcargas.so, hands its connection over with DBSync and offers the module's windows
-// from its menu. Usage: cargas-host [DATABASE_FILE] [--company N]
+// from its menu. Usage: cargas-host [DATABASE_FILE] [--company N] [--cycle N [--out DIR]]
+// With --cycle it shows nothing and runs the module's whole life N times instead (host_cycle.h).
+#include "host/freight_bill_window.h"
+#include "host/host_cycle.h"
 #include "host/host_main_window.h"
 #include "host/host_session.h"
 #include "host/module_library.h"
@@ -15,32 +18,51 @@
 
 int main(int argc, char **argv)
 {
+    if (requestsHostCycle(argc, argv))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("cargas-host"));
     QCommandLineParser parser;
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("database"), QStringLiteral("ERP database file (default var/demo.db)"));
     parser.addOption({QStringLiteral("company"), QStringLiteral("Company to log in with."), QStringLiteral("N"), QStringLiteral("1")});
+    parser.addOption({QStringLiteral("cycle"), QStringLiteral("Run the module's headless cycle N times, then quit."), QStringLiteral("N")});
+    parser.addOption({QStringLiteral("out"), QStringLiteral("Folder for the bills the cycle prints."), QStringLiteral("DIR")});
     parser.process(app);
     const QString file = parser.positionalArguments().value(0, QStringLiteral("var/demo.db"));
 
     try {
         if (!QFile::exists(file))
             throw platform::Error(QStringLiteral("Banco de dados %1 não encontrado. Crie-o com: cargas erpdb demo %1").arg(file));
-        HostSession session(QDir(file).absolutePath(), parser.value(QStringLiteral("company")).toDouble());
+        const double company = parser.value(QStringLiteral("company")).toDouble();
+        HostSession session(QDir(file).absolutePath(), company);
+        if (parser.isSet(QStringLiteral("cycle"))) {
+            HostCycleOptions options;
+            bool ok = false;
+            options.rounds = parser.value(QStringLiteral("cycle")).toInt(&ok);
+            if (!ok || options.rounds < 1)
+                throw platform::Error(QStringLiteral("--cycle precisa de um número de voltas maior que zero."));
+            options.company = company;
+            options.outputDir = parser.value(QStringLiteral("out"));
+            return runHostCycle(session, options);
+        }
         session.writeSessionRows(1);
         auto module = std::make_unique<ModuleLibrary>(ModuleLibrary::besideExecutable());
         module->dbSync(session.handle());
 
-        HostMainWindow window(*module, {});
+        HostMainWindow window(*module, [&module, company, &window] {
+            host::FreightBillWindow::open(QString::fromLatin1(HostSession::kDatabaseName), company,
+                                          module->printBrantolEntry(), module->printSelvarisEntry(), &window);
+        });
         window.show();
         const int status = app.exec();
         module->libExit();
         return status;
     } catch (const platform::Error &e) {
         std::fprintf(stderr, "cargas-host: %s\n", qPrintable(e.message()));
-        platform::ui::services().messageBox(platform::ui::MessageKind::Error, e.message(), QStringLiteral("cargas-host"),
-                                            platform::ui::ButtonOk);
+        if (!parser.isSet(QStringLiteral("cycle"))) // nobody could answer it
+            platform::ui::services().messageBox(platform::ui::MessageKind::Error, e.message(), QStringLiteral("cargas-host"),
+                                                platform::ui::ButtonOk);
         return 1;
     }
 }
