@@ -79,7 +79,8 @@ void appendPreamble(QByteArray &out, const PageSetup &setup)
     } else { // longer forms only in whole inches
         const int perInch = int(setup.linesPerInch);
         out += char(0);
-        out += char(std::min(22, (lines + perInch - 1) / perInch));
+        // Capped before the division so that any line count, INT_MAX included, stays in range.
+        out += char((std::min(lines, 22 * perInch) + perInch - 1) / perInch);
     }
     out += QByteArray("\x1B(t\x03\x00\x01\x07\x00", 8); // table 1 = code page 860
     out += ESC;

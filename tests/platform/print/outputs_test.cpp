@@ -9,6 +9,7 @@
 #include <QSizeF>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace platform::print;
 
@@ -64,6 +65,8 @@ TEST(EscpOutput, PagesLongFormsAndAccents)
     EXPECT_TRUE(out.contains(bytes({0x1B, 'C', 0, 22}))); // 200 lines at 6 lpi: 34 inches, the most is 22
     EXPECT_TRUE(out.endsWith(bytes({0x1B, 'P', 0x0F, 0x0C, 0x0C}))); // the default pitch, then the pages
     EXPECT_EQ(out.count(char(0x0C)), 2);
+    // Any line count fits the command, the largest int included.
+    EXPECT_TRUE(escpBytes(PrintDocument(formSetup(std::numeric_limits<int>::max()))).contains(bytes({0x1B, 'C', 0, 22})));
 
     EXPECT_EQ(escpText(QStringLiteral("ÁÉÍÓÚ áéíóú âêô ãõ ç ü à"), Accents::Transliterate),
               bytes({0x86, 0x90, 0x8B, 0x9F, 0x96, ' ', 0xA0, 0x82, 0xA1, 0xA2, 0xA3, ' ', 0x83, 0x88, 0x93, ' ', 0x84,
