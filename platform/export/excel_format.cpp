@@ -258,7 +258,8 @@ QString cellText(const QString &text)
 
 double excelColumnWidth(int pixels)
 {
-    return std::clamp((pixels - 5) / 7.0, 1.0, 255.0);
+    // In double before subtracting: any int, INT_MIN included, gives a width in range.
+    return std::clamp((double(pixels) - 5) / 7.0, 1.0, 255.0);
 }
 
 } // namespace platform::exporting

@@ -184,6 +184,17 @@ TEST(SheetLayout, BandsAreCutToTheColumnsAndSheetNamesFollowExcelRules)
     }
 }
 
+TEST(ExcelFormat, ColumnWidthsStayWithinWhatExcelAccepts)
+{
+    const struct {
+        int pixels;
+        double width;
+    } cases[] = {{64, 59 / 7.0}, {12, 1}, {0, 1}, {-10, 1}, {std::numeric_limits<int>::min(), 1},
+                 {1790, 255}, {std::numeric_limits<int>::max(), 255}};
+    for (const auto &c : cases)
+        EXPECT_DOUBLE_EQ(excelColumnWidth(c.pixels), c.width) << c.pixels;
+}
+
 TEST(ExportTable, FooterValuesAreTheGivenOnesOrComputedFromTheRows)
 {
     ExportTable table;
