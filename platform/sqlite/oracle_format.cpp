@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -26,6 +27,10 @@ std::string shortestDigits(double value)
 // decimals; the integer part has no leading zeros beyond a single "0".
 std::string decimalText(double value, int digits, bool round)
 {
+    // A double's fixed text has at most 309 integer digits and fewer than 400 decimals, so any
+    // count beyond +-400 gives the same result: capping keeps ROUND(x, 2147483647) from building
+    // a text of two billion zeros.
+    digits = std::clamp(digits, -400, 400);
     const std::string text = shortestDigits(value);
     const std::size_t point = text.find('.');
     std::string intPart = point == std::string::npos ? text : text.substr(0, point);

@@ -77,6 +77,8 @@ const ScalarCase kCases[] = {
     {"ROUND(1.005, 2)", 1.01},
     {"ROUND(1250, -2)", 1300},
     {"ROUND(0.123456, 4) * 100", 12.35},
+    {"ROUND(1.5, 2147483647)", 1.5},
+    {"TRUNC(2.5, -2147483647)", 0},
     // NVL and the empty string.
     {"NVL(NULL, 5)", 5},
     {"NVL('', 'a')", "a"},
