@@ -144,6 +144,16 @@ QString padNumber(int value, int width, bool fm)
     throw DatabaseError(QStringLiteral("ORA-%1: %2").arg(code, 5, 10, QLatin1Char('0')).arg(QLatin1String(text)), code);
 }
 
+// Oracle's dates run from 4712 BC (Julian day 0) to AD 9999. A value outside (or not a number)
+// is refused before the calendar arithmetic, which has no valid date for it.
+void requireDateRange(DateTime value)
+{
+    constexpr double kFirstDay = -2415019;  // Julian day 0, in days since 1899-12-30
+    constexpr double kEndDay = 2958466;     // 10000-01-01
+    if (!(value.days() >= kFirstDay && value.days() < kEndDay))
+        dateError(1841, "(full) year must be between -4713 and +9999, and not be 0");
+}
+
 } // namespace
 
 double oracleRound(double value, int digits)
@@ -286,6 +296,7 @@ QString numberToChar(double value, const QString &rawMask)
 
 QString dateToChar(DateTime value, const QString &mask, DateLanguage language)
 {
+    requireDateRange(value);
     const bool pt = language == DateLanguage::BrazilianPortuguese;
     const CivilTime c = civil(value);
     const QDate &d = c.date;
@@ -492,6 +503,7 @@ DateTime dateFromText(const QString &text, const QString &mask, DateTime now, Da
 
 DateTime truncDate(DateTime value, const QString &rawUnit)
 {
+    requireDateRange(value);
     const QString unit = rawUnit.trimmed().toUpper();
     const CivilTime c = civil(value);
     const QDate &d = c.date;
@@ -515,6 +527,7 @@ DateTime truncDate(DateTime value, const QString &rawUnit)
 
 DateTime roundDate(DateTime value, const QString &rawUnit)
 {
+    requireDateRange(value);
     const QString unit = rawUnit.trimmed().toUpper();
     if (unit.isEmpty() || unit == QLatin1String("DD"))
         return truncDate(DateTime(value.days() + 0.5), unit);

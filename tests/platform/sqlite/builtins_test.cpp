@@ -1,8 +1,10 @@
 // Oracle's built-ins and expression rules, one statement per case on a fresh in-memory database.
 #include "platform/core/errors.h"
 #include "platform/db/engine.h"
+#include "platform/sqlite/oracle_format.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using platform::DateTime;
 using platform::Variant;
@@ -186,6 +188,24 @@ TEST(Builtins, BadInputToAFunctionIsAnErrorWithOraclesMessage)
             EXPECT_TRUE(e.message().startsWith(QLatin1String(c.message))) << e.message().toStdString();
         }
     }
+}
+
+// Dates beyond Oracle's calendar (or not a number at all) are refused, never read past the month
+// and day name tables.
+TEST(Builtins, DatesOutsideOraclesCalendarAreAnError)
+{
+    namespace of = platform::sqlite;
+    const double outside[] = {-2415020, 2958466, 1e15, -1e300, std::numeric_limits<double>::quiet_NaN(),
+                              std::numeric_limits<double>::infinity()};
+    for (const double days : outside) {
+        EXPECT_THROW(of::dateToChar(DateTime(days), QStringLiteral("MON DAY"), of::DateLanguage::American),
+                     platform::DatabaseError)
+            << days;
+        EXPECT_THROW(of::truncDate(DateTime(days), QStringLiteral("MM")), platform::DatabaseError) << days;
+        EXPECT_THROW(of::roundDate(DateTime(days), QStringLiteral("YYYY")), platform::DatabaseError) << days;
+    }
+    EXPECT_EQ(of::dateToChar(DateTime(2958465.5), QStringLiteral("DD/MM/YYYY Dy"), of::DateLanguage::American),
+              QStringLiteral("31/12/9999 Fri"));
 }
 
 } // namespace
