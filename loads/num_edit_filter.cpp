@@ -83,8 +83,11 @@ KeyResult filterKey(QChar key, const EditState &state, int decimals, QChar decim
                          key == kBackspace || key == kCopy || key == kPaste || key == kCut;
     if (!allowed)
         return refuse;
-    // Nothing goes in front of the sign.
-    if (value < 0 && state.caret() == 0 && state.selLength == 0 && key != QLatin1Char('-'))
+    // Nothing goes in front of the sign: not only while the value is negative, but also while the
+    // text starts with a sign that reads 0 (a lone "-", "-0", or digits beyond the double range),
+    // which would otherwise end up behind what is typed ("5-").
+    if (state.text.startsWith(QLatin1Char('-')) && state.caret() == 0 && state.selLength == 0
+        && key != QLatin1Char('-'))
         return refuse;
     if (key == decimalSeparator && decimals == 0)
         return refuse;

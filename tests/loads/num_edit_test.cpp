@@ -82,6 +82,8 @@ const KeyCase kKeyCases[] = {
     {"minus on entry replaces the selected text", 0, 0, 0, std::nullopt, 0, -1, "-", false, "-", 1, 0, 0, true, 0},
     {"lone minus then a digit", 0, 0, 0, QString(""), 0, 0, "-7", false, "-7", 2, 0, -7, true, 0},
     {"nothing in front of the sign", 0, 0, 0, QString("-15"), 0, 0, "3", false, "-15", 0, 1, -15, true, 0},
+    {"nothing in front of a lone sign", 0, 0, 0, QString("-"), 0, 0, "3", false, "-", 0, 1, 0, true, 0},
+    {"nothing in front of a sign that reads 0", 2, 0, 0, QString("-0,0"), 0, 0, "3", false, "-0,0", 0, 1, 0, true, 0},
     {"letters are refused", 2, 0, 0, QString("1"), 1, 0, "a ", false, "1", 1, 2, 1, true, 0},
     {"out of range keeps the focus and skips the exit", 0, 1, 10, std::nullopt, 0, -1, "11", true, "11", -1, 1, 11, true, 0},
     {"upper bound passes", 0, 1, 10, std::nullopt, 0, -1, "10", true, "10", -1, 0, 10, false, 1},
