@@ -111,8 +111,13 @@ KeyResult filterKey(QChar key, const EditState &state, int decimals, QChar decim
         if (existing >= 0)
             return KeyResult{KeyOutcome::Consume, QChar(), withCaret(current.text, existing + 1)};
         const int caret = current.caret();
-        if (current.text.size() - caret > decimals)
+        if (current.text.size() - caret > decimals) {
+            // The cut drops a selection, so with the caret at the very start the separator would
+            // land in front of the sign (",-"): refused, as any other character there.
+            if (caret == 0 && current.text.startsWith(QLatin1Char('-')))
+                return refuse;
             current = withCaret(current.text.left(caret + decimals), caret);
+        }
     }
 
     // 4. Decimal places.

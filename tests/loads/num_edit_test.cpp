@@ -84,6 +84,7 @@ const KeyCase kKeyCases[] = {
     {"nothing in front of the sign", 0, 0, 0, QString("-15"), 0, 0, "3", false, "-15", 0, 1, -15, true, 0},
     {"nothing in front of a lone sign", 0, 0, 0, QString("-"), 0, 0, "3", false, "-", 0, 1, 0, true, 0},
     {"nothing in front of a sign that reads 0", 2, 0, 0, QString("-0,0"), 0, 0, "3", false, "-0,0", 0, 1, 0, true, 0},
+    {"comma on a selected sign that would cut the text", 1, 0, 0, QString("-905"), 0, 1, ",", false, "-905", -1, 1, -905, true, 0},
     {"letters are refused", 2, 0, 0, QString("1"), 1, 0, "a ", false, "1", 1, 2, 1, true, 0},
     {"out of range keeps the focus and skips the exit", 0, 1, 10, std::nullopt, 0, -1, "11", true, "11", -1, 1, 11, true, 0},
     {"upper bound passes", 0, 1, 10, std::nullopt, 0, -1, "10", true, "10", -1, 0, 10, false, 1},
@@ -270,6 +271,7 @@ TEST(NumEditFilter, RandomKeysKeepTheTextWellFormed)
             ASSERT_LE(state.text.count(QLatin1Char(',')), decimals > 0 ? 1 : 0) << state.text.toStdString();
             for (QChar c : state.text)
                 ASSERT_TRUE(c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char(',')) << state.text.toStdString();
+            ASSERT_LE(state.text.lastIndexOf(QLatin1Char('-')), 0) << state.text.toStdString();
             const qsizetype separator = state.text.indexOf(QLatin1Char(','));
             if (separator >= 0) {
                 ASSERT_LE(state.text.size() - separator - 1, decimals) << state.text.toStdString();
