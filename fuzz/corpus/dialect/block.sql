@@ -1,0 +1,1 @@
+BEGIN QUARV.SET_NLS_PARAMETERS; QUARV.PKG_QUARV.SET_EMPRESA(:empresa); DELETE quarv.quarv_session WHERE name = 'x'; END;

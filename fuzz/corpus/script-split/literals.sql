@@ -1,0 +1,2 @@
+/* a;b */ select ';' from dual; select "x;y" from dual
+/
