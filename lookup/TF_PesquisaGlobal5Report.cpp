@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QStyle>
-#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -107,7 +106,6 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *owner)
     for (int i = 0; i < view.columnCount(); ++i)
         view.column(i).setHeaderAlignment(Qt::AlignCenter);
     view.onCustomDrawCell = [this](platform::ui::GridCellDraw &cell) { cxGrid1DBTableView1CustomDrawCell(cell); };
-    Query.afterOpen = [this](platform::db::Query &) { keepCurrentCellVisible(); };
 
     Localizar1 = addItem(PopupMenu1, QStringLiteral("&Localizar"), {QKeySequence(Qt::Key_F3)}, [this] { B_LocalizaClick(); });
     OK1 = addItem(PopupMenu1, QStringLiteral("OK"), lookup::enterKeys(), [this] { B_OKClick(); });
@@ -234,23 +232,6 @@ void TF_PesquisaGlobal5Report::Localizar2Click()
 {
     if (B_LocalizaClick())
         cxGrid1DBTableView1->setFocus();
-}
-
-void TF_PesquisaGlobal5Report::keepCurrentCellVisible()
-{
-    // The view puts its current cell on the first column after a reload; in single mode that is the
-    // hidden check box column, from which the arrow keys would not move.
-    QTableView *table = cxGrid1DBTableView1->table();
-    const QModelIndex current = table->currentIndex();
-    if (!current.isValid() || !table->isColumnHidden(current.column()))
-        return;
-    for (int column = 0; column < table->model()->columnCount(); ++column) {
-        if (!table->isColumnHidden(column)) {
-            table->selectionModel()->setCurrentIndex(table->model()->index(current.row(), column),
-                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-            return;
-        }
-    }
 }
 
 void TF_PesquisaGlobal5Report::Word_SearchChange() { B_Localiza->setEnabled(!Word_Search->text().isEmpty()); }

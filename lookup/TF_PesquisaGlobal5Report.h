@@ -92,7 +92,6 @@ protected:
 private:
     void applyLayout(const lookup::ReportLayout &layout, const QString &flagColumn, bool multiSelect);
     void collect(QStringList &list);
-    void keepCurrentCellVisible();
     template <class Next>
     void setSelections(Next next);
 
