@@ -3,18 +3,16 @@
 // screen offscreen, scrolling a page, sorting by a header click, and the memory the list and the
 // view add (resident set, MiB).
 #include "platform/core/datetime.h"
-#include "platform/core/format_settings.h"
 #include "platform/db/data_source.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/sqlite/server_objects.h"
 #include "platform/ui/grid_styles.h"
 #include "platform/ui/grid_view.h"
+#include "tests/support/offscreen_application.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QHeaderView>
-#include <QLocale>
 #include <QScrollBar>
 #include <QTableView>
 #include <benchmark/benchmark.h>
@@ -257,11 +255,7 @@ BENCHMARK(BM_SortByHeaderClick)->Unit(benchmark::kMillisecond)->Arg(4)->Arg(17)-
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
-    QLocale::setDefault(brazil);
-    QApplication app(argc, argv);
-    platform::moduleFormatSettings() = platform::FormatSettings::fromLocale(brazil);
+    const auto app = testing_support::offscreenApplication(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -4,14 +4,12 @@
 // The multi-select dialog: its whole open.
 #include "lookup/TF_PesquisaGlobal5.h"
 #include "lookup/TF_PesquisaGlobal5Report.h"
-#include "platform/core/format_settings.h"
 #include "platform/db/database.h"
 #include "platform/db/engine.h"
+#include "tests/support/offscreen_application.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QLocale>
 #include <QRadioButton>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -140,11 +138,7 @@ BENCHMARK(BM_ReportOpenMultiSelect)->Unit(benchmark::kMillisecond)->Iterations(3
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
-    QLocale::setDefault(brazil);
-    QApplication app(argc, argv);
-    platform::moduleFormatSettings() = platform::FormatSettings::fromLocale(brazil);
+    const auto app = testing_support::offscreenApplication(argc, argv);
     benchmark::Initialize(&argc, argv);
     auto sample = std::make_unique<Data>();
     auto lookupDialog = std::make_unique<TF_PesquisaGlobal5>();

@@ -3,6 +3,7 @@
 #include "erpdb/erpdb.h"
 #include "host/freight_bill_list.h"
 #include "platform/core/errors.h"
+#include "tests/support/insert_row.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,22 +16,8 @@ namespace freight_print_test {
 namespace {
 
 using platform::Variant;
-using Row = std::vector<std::pair<QString, Variant>>;
-
-void insert(platform::db::Connection &connection, const QString &table, const Row &row)
-{
-    QStringList columns;
-    QStringList values;
-    platform::db::Bindings bindings;
-    for (const auto &[column, value] : row) {
-        columns << column;
-        values << QLatin1Char(':') + column;
-        bindings.emplace_back(column, value);
-    }
-    connection.run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(QStringLiteral(", ")),
-                                                                           values.join(QStringLiteral(", "))),
-                   bindings);
-}
+using testing_support::insertRow;
+using testing_support::Row;
 
 Variant date(int day, int month = 3) { return platform::DateTime::fromDate(2024, month, day); }
 
@@ -62,68 +49,68 @@ Row bill(int number, const char *status, Variant emitted, const Row &extra)
 
 void fillBills(platform::db::Connection &c)
 {
-    insert(c, QStringLiteral("quarv_fis.empresa"), {{"codigo_empresa", 1}, {"razao_social", "Frigorífico Modelo Ltda"}});
-    insert(c, QStringLiteral("quarv_fis.empresa"), {{"codigo_empresa", 2}, {"razao_social", "Distribuidora Modelo Ltda"}});
+    insertRow(c, QStringLiteral("quarv_fis.empresa"), {{"codigo_empresa", 1}, {"razao_social", "Frigorífico Modelo Ltda"}});
+    insertRow(c, QStringLiteral("quarv_fis.empresa"), {{"codigo_empresa", 2}, {"razao_social", "Distribuidora Modelo Ltda"}});
     const QString city = QStringLiteral("quarv_fin.cidade");
-    insert(c, city, {{"id_cidade", 1}, {"descricao", "Campo Grande"}, {"uf", "MS"}});
-    insert(c, city, {{"id_cidade", 2}, {"descricao", "Dourados"}, {"uf", "MS"}});
-    insert(c, city, {{"id_cidade", 3}, {"descricao", "Ponta Porã"}, {"uf", "MS"}});
+    insertRow(c, city, {{"id_cidade", 1}, {"descricao", "Campo Grande"}, {"uf", "MS"}});
+    insertRow(c, city, {{"id_cidade", 2}, {"descricao", "Dourados"}, {"uf", "MS"}});
+    insertRow(c, city, {{"id_cidade", 3}, {"descricao", "Ponta Porã"}, {"uf", "MS"}});
     const QString cep = QStringLiteral("quarv_fin.cep");
-    insert(c, cep, {{"cep", "79000000"}, {"codigo_cidade", 1}});
-    insert(c, cep, {{"cep", "79900000"}, {"codigo_cidade", 3}});
-    insert(c, cep, {{"cep", "79999999"}, {"codigo_cidade", 999}}); // a city that is not there
+    insertRow(c, cep, {{"cep", "79000000"}, {"codigo_cidade", 1}});
+    insertRow(c, cep, {{"cep", "79900000"}, {"codigo_cidade", 3}});
+    insertRow(c, cep, {{"cep", "79999999"}, {"codigo_cidade", 999}}); // a city that is not there
 
     const QString entity = QStringLiteral("quarv_ven.entidade");
-    insert(c, entity, {{"id_entidade", 10}, {"nome", "Agropecuária Boa Vista Ltda"}, {"endereco", "Rodovia BR-163"},
+    insertRow(c, entity, {{"id_entidade", 10}, {"nome", "Agropecuária Boa Vista Ltda"}, {"endereco", "Rodovia BR-163"},
                        {"numero", "km 12"}, {"cidade", "Campo Grande"}, {"uf", "MS"}, {"cpf_cnpj", "03.456.789/0001-10"},
                        {"rg_inscricao", "28.345.678-9"}});
-    insert(c, entity, {{"id_entidade", 11}, {"nome", "Frigorífico São José S.A."}, {"endereco", "Avenida das Indústrias"},
+    insertRow(c, entity, {{"id_entidade", 11}, {"nome", "Frigorífico São José S.A."}, {"endereco", "Avenida das Indústrias"},
                        {"numero", "1500"}, {"cidade", "Dourados"}, {"uf", "MS"}, {"cpf_cnpj", "11.222.333/0001-44"},
                        {"rg_inscricao", "28.999.111-2"}});
-    insert(c, entity, {{"id_entidade", 12}, {"nome", "Comercial Oeste Distribuidora"}, {"cidade", "Chapecó"}, {"uf", "SC"}});
-    insert(c, entity, {{"id_entidade", 13}, {"nome", "José Aparecido da Silva"}, {"cpf_cnpj", "123.456.789-09"},
+    insertRow(c, entity, {{"id_entidade", 12}, {"nome", "Comercial Oeste Distribuidora"}, {"cidade", "Chapecó"}, {"uf", "SC"}});
+    insertRow(c, entity, {{"id_entidade", 13}, {"nome", "José Aparecido da Silva"}, {"cpf_cnpj", "123.456.789-09"},
                        {"rg_inscricao", "001.234.567 SSP/MS"}, {"fone", "(67) 99876-5432"}});
-    insert(c, entity, {{"id_entidade", 14}, {"nome", "Pecuária Três Lagoas"}, {"cidade", "Três Lagoas"}, {"uf", "MS"}});
+    insertRow(c, entity, {{"id_entidade", 14}, {"nome", "Pecuária Três Lagoas"}, {"cidade", "Três Lagoas"}, {"uf", "MS"}});
 
     const QString property = QStringLiteral("quarv_pec.propriedade_rural");
-    insert(c, property, {{"id_propriedade_rural", 100}, {"id_entidade", 10}, {"descricao", "Sítio Três Irmãos"},
+    insertRow(c, property, {{"id_propriedade_rural", 100}, {"id_entidade", 10}, {"descricao", "Sítio Três Irmãos"},
                          {"endereco", "Estrada Vicinal"}, {"numero", "s/n"}, {"cep", "79000000"},
                          {"inscricao_produtor", "28.123.456-7"}});
-    insert(c, property, {{"id_propriedade_rural", 101}, {"id_entidade", 10}, {"descricao", "Fazenda Sem Cidade"},
+    insertRow(c, property, {{"id_propriedade_rural", 101}, {"id_entidade", 10}, {"descricao", "Fazenda Sem Cidade"},
                          {"cep", "79999999"}, {"inscricao_produtor", "28.000.000-1"}});
-    insert(c, property, {{"id_propriedade_rural", 102}, {"id_entidade", 11}, {"descricao", "Fazenda Santa Rita"},
+    insertRow(c, property, {{"id_propriedade_rural", 102}, {"id_entidade", 11}, {"descricao", "Fazenda Santa Rita"},
                          {"cep", "79900000"}, {"inscricao_produtor", "28.555.444-3"},
                          {"cnpj_propriedade", "12.345.678/0001-90"}});
 
-    insert(c, QStringLiteral("quarv_pec.natureza_carga"), {{"id_natureza_carga", 1}, {"descricao", "Bovinos para abate"}});
-    insert(c, QStringLiteral("quarv_pec.natureza_carga"), {{"id_natureza_carga", 2}, {"descricao", "Suínos vivos"}});
-    insert(c, QStringLiteral("quarv_ven.transportadora"),
+    insertRow(c, QStringLiteral("quarv_pec.natureza_carga"), {{"id_natureza_carga", 1}, {"descricao", "Bovinos para abate"}});
+    insertRow(c, QStringLiteral("quarv_pec.natureza_carga"), {{"id_natureza_carga", 2}, {"descricao", "Suínos vivos"}});
+    insertRow(c, QStringLiteral("quarv_ven.transportadora"),
            {{"sequencial_transportadora", 5}, {"razao_social", "Transportes Pantanal Ltda"},
             {"endereco", "Rua Quinze de Novembro"}, {"numero", "410"}, {"cidade", "Campo Grande"}, {"uf", "MS"},
             {"cgc", "04.111.222/0001-33"}, {"telefone", "(67) 3383-4000"}});
-    insert(c, QStringLiteral("quarv_rh.funcionario"),
+    insertRow(c, QStringLiteral("quarv_rh.funcionario"),
            {{"codigo_funcionario", 7}, {"nome", "José Aparecido da Silva"}, {"cnh", "01234567890"}, {"id_entidade", 13}});
 
     const QString invoice = QStringLiteral("quarv_mat.nota_saida");
-    insert(c, invoice, {{"sequencial_nota_saida", 500}, {"codigo_empresa", 1}, {"nota_saida", 123456}});
+    insertRow(c, invoice, {{"sequencial_nota_saida", 500}, {"codigo_empresa", 1}, {"nota_saida", 123456}});
     for (int i = 0; i < 4; ++i)
-        insert(c, invoice, {{"sequencial_nota_saida", 600 + i}, {"codigo_empresa", 1}, {"nota_saida", 9001 + i}});
+        insertRow(c, invoice, {{"sequencial_nota_saida", 600 + i}, {"codigo_empresa", 1}, {"nota_saida", 9001 + i}});
     const QString kind = QStringLiteral("quarv_fin.especie_cobranca");
-    insert(c, kind, {{"id_especie_cobranca", 1}, {"tipo", "AV"}, {"descricao", "À vista"}});
-    insert(c, kind, {{"id_especie_cobranca", 2}, {"tipo", "BL"}, {"descricao", "Boleto bancário"}});
-    insert(c, kind, {{"id_especie_cobranca", 3}, {"descricao", "Sem tipo"}});
+    insertRow(c, kind, {{"id_especie_cobranca", 1}, {"tipo", "AV"}, {"descricao", "À vista"}});
+    insertRow(c, kind, {{"id_especie_cobranca", 2}, {"tipo", "BL"}, {"descricao", "Boleto bancário"}});
+    insertRow(c, kind, {{"id_especie_cobranca", 3}, {"descricao", "Sem tipo"}});
     // Invoice 600: no receivable; 601: a bank slip; 602: a kind without TIPO; 603: "AV".
     const struct { int receivable, kind, invoice; } receivables[] = {{1000, 2, 601}, {1001, 3, 602}, {1002, 1, 603}};
     for (const auto &r : receivables) {
-        insert(c, QStringLiteral("quarv_fin.titulo_receber"),
+        insertRow(c, QStringLiteral("quarv_fin.titulo_receber"),
                {{"sequencial_titulo_receber", r.receivable}, {"id_especie_cobranca", r.kind}, {"codigo_empresa", 1}});
-        insert(c, QStringLiteral("quarv_fin.relacionamento_titulo_receber"),
+        insertRow(c, QStringLiteral("quarv_fin.relacionamento_titulo_receber"),
                {{"sequencial_titulo_receber", r.receivable}, {"sequencial_nota_saida", r.invoice}});
     }
 
     const QString bills = QStringLiteral("quarv_pec.frete_ctrc");
     // Entities for both parties, paid by the issuer, no receivable, every amount, carrier and driver.
-    insert(c, bills, bill(4711, "P", date(5), {
+    insertRow(c, bills, bill(4711, "P", date(5), {
         {"propriedade_rural_remetente", 0}, {"quempaga", 0}, {"qtde_volumes", 18}, {"especie", "Cabeças"},
         {"peso_fatura", 8640.5}, {"total_fatura", 54320.75}, {"peso_frete", 8640.5}, {"valor_subtotal", 1234.5},
         {"valor_sec_cat", 12.3}, {"valor_despesas", 45}, {"valor_pedagio", 78.9}, {"valor_outros", 0},
@@ -133,14 +120,14 @@ void fillBills(platform::db::Connection &c)
         {"codigo_motorista", 7}, {"codigo_veiculo", 8}, {"placa", "HQX1234"}, {"placa_carreta", "HQX5678"},
         {"id_cidade_placa", 1}}));
     // Both parties rural properties, only the delivery city typed, every amount null, a bank slip.
-    insert(c, bills, bill(4712, "I", date(6), {
+    insertRow(c, bills, bill(4712, "I", date(6), {
         {"codigo_natureza_operacao", 5352.1}, {"propriedade_rural_remetente", 1}, {"id_propriedade_remetente", 100},
         {"propriedade_rural_destinatario", 1}, {"id_propriedade_destinatario", 102}, {"cidade_destinatario", "Ponta Porã"},
         {"quempaga", 1}, {"id_natureza_carga", 2}, {"m3_litros", 12.5}, {"nota_saida_transportada", 777},
         {"sequencial_nota_saida_frete", 601}}));
     // Recipient flag 2 (its entity prints) under a typed delivery address; a consignee; a kind
     // without TIPO.
-    insert(c, bills, bill(4713, "C", date(7), {
+    insertRow(c, bills, bill(4713, "C", date(7), {
         {"codigo_natureza_operacao", 6352}, {"propriedade_rural_destinatario", 2}, {"id_propriedade_destinatario", 102},
         {"endereco_destinatario", "Rua do Porto, 45"}, {"cidade_destinatario", "Corumbá"}, {"uf_destinatario", "MS"},
         {"id_entidade_consignatario", 12}, {"endereco_consignatario", "Rua Marechal Rondon, 88"},
@@ -148,21 +135,21 @@ void fillBills(platform::db::Connection &c)
         {"especie", "Caixas"}, {"peso_fatura", 0.5}, {"total_fatura", 9.99}, {"valor_total", 7.5},
         {"observacao", "  Frágil  "}, {"sequencial_nota_saida_frete", 602}}));
     // A property whose postal code has no city; QUEMPAGA null; no freight invoice; wide amounts.
-    insert(c, bills, bill(4714, "P", date(8), {
+    insertRow(c, bills, bill(4714, "P", date(8), {
         {"propriedade_rural_remetente", 1}, {"id_propriedade_remetente", 101}, {"qtde_volumes", 1234.6},
         {"peso_fatura", 123456.789}, {"total_fatura", 1234567.89}, {"peso_frete", 12345.678}, {"valor_subtotal", 98765.432},
         {"valor_sec_cat", 1.005}, {"valor_despesas", 999999.99}, {"valor_total", 98765.43}, {"base_calculo", 98765.43},
         {"aliquota", 7}, {"valor_icms", 6913.58}, {"observacao", "Linha um\nLinha dois\rLinha três"}}));
     // A sender without address; paid by the issuer with a bank slip.
-    insert(c, bills, bill(4715, "P", date(9), {
+    insertRow(c, bills, bill(4715, "P", date(9), {
         {"id_entidade_remetente", 14}, {"quempaga", 0}, {"sequencial_nota_saida_frete", 601}}));
     // Receivables of kind "AV"; no transported invoice at all; a property recipient, nothing typed.
-    insert(c, bills, bill(4716, "P", date(10), {
+    insertRow(c, bills, bill(4716, "P", date(10), {
         {"quempaga", 1}, {"sequencial_nota_saida_frete", 603}, {"propriedade_rural_destinatario", 1},
         {"id_propriedade_destinatario", 102}}));
     // Not listed: another company, another month.
-    insert(c, bills, bill(9999, "P", date(5), {{"codigo_empresa", 2}}));
-    insert(c, bills, bill(4717, "P", date(1, 4), {}));
+    insertRow(c, bills, bill(9999, "P", date(5), {{"codigo_empresa", 2}}));
+    insertRow(c, bills, bill(4717, "P", date(1, 4), {}));
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/db/engine.h"
+#include "tests/support/insert_row.h"
 
 #include <QStringList>
 
@@ -72,20 +73,7 @@ ErpData::ErpData(platform::db::Connection &connection)
     insert(QStringLiteral("quarv.config_quarv"), {{"ordem_carregamento_romaneio", 1}});
 }
 
-void ErpData::insert(const QString &table, const Values &values)
-{
-    QStringList columns;
-    QStringList params;
-    platform::db::Bindings bindings;
-    for (const auto &[name, value] : values) {
-        columns << name;
-        params << QLatin1Char(':') + name;
-        bindings.emplace_back(name, value);
-    }
-    connection_.run(QStringLiteral("insert into %1 (%2) values (%3)")
-                        .arg(table, columns.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))),
-                    bindings);
-}
+void ErpData::insert(const QString &table, const Values &values) { testing_support::insertRow(connection_, table, values); }
 
 void ErpData::run(const QString &sql)
 {

@@ -4,6 +4,7 @@
 // a test overrides column by column.
 #include "platform/core/datetime.h"
 #include "platform/core/variant.h"
+#include "tests/support/insert_row.h"
 
 #include <QString>
 #include <map>
@@ -16,7 +17,7 @@ class Connection;
 
 namespace loads_fixture {
 
-using Values = std::vector<std::pair<QString, platform::Variant>>;
+using Values = testing_support::Row;
 
 // "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS".
 platform::DateTime at(const char *iso);

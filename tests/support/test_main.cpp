@@ -1,10 +1,8 @@
 // Entry point of every test executable: an offscreen QApplication under the pinned pt_BR locale,
 // with the recording platform services installed and reset before each test.
-#include "platform/core/format_settings.h"
+#include "tests/support/offscreen_application.h"
 #include "tests/support/recording_services.h"
 
-#include <QApplication>
-#include <QLocale>
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,11 +19,7 @@ class ResetServices : public testing::EmptyTestEventListener {
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
-    QLocale::setDefault(brazil);
-    QApplication app(argc, argv);
-    platform::moduleFormatSettings() = platform::FormatSettings::fromLocale(brazil);
+    const auto app = testing_support::offscreenApplication(argc, argv);
 
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new ResetServices);

@@ -1,0 +1,12 @@
+#pragma once
+// The application tests and benchmarks run in: offscreen, under the pinned pt_BR locale (Qt's
+// default locale and the module's format settings).
+#include <QApplication>
+#include <memory>
+
+namespace testing_support {
+
+// `argc` must outlive the application, as QApplication requires.
+std::unique_ptr<QApplication> offscreenApplication(int &argc, char **argv);
+
+} // namespace testing_support
