@@ -8,25 +8,6 @@ namespace {
 
 using platform::db::Query;
 
-QString fieldText(const platform::Variant &value)
-{
-    const auto &settings = platform::moduleFormatSettings();
-    switch (value.type()) {
-    case platform::Variant::Type::Null: return QString();
-    case platform::Variant::Type::Integer:
-    case platform::Variant::Type::Float:
-        return value.asText().replace(QLatin1Char('.'), settings.decimalSeparator);
-    case platform::Variant::Type::DateTime: {
-        const platform::DateTime date = value.asDateTime();
-        QString text = platform::FormatDateTime(settings.shortDateFormat, date);
-        if (date.timePart() != 0)
-            text += QLatin1Char(' ') + platform::FormatDateTime(QStringLiteral("hh:nn:ss"), date);
-        return text;
-    }
-    default: return value.asText();
-    }
-}
-
 bool flaggedAsRuralProperty(Query &bills, const char *flagColumn)
 {
     return bills.fieldByName(QLatin1String(flagColumn)).asFloat() == 1.0;
@@ -52,7 +33,7 @@ QString typedOr(Query &bills, const char *typedColumn, const QString &fallback)
 
 QString columnText(Query &query, const char *column)
 {
-    return fieldText(query.fieldByName(QLatin1String(column)).value());
+    return platform::FormatValue(query.fieldByName(QLatin1String(column)).value());
 }
 
 QString columnNumber(Query &query, const char *column, const char *pattern)

@@ -2,6 +2,7 @@
 // FormatFloat and FormatDateTime with the platform's mask languages.
 #include "platform/core/datetime.h"
 #include "platform/core/format_settings.h"
+#include "platform/core/variant.h"
 
 #include <QString>
 
@@ -16,5 +17,10 @@ QString FormatFloat(const QString &mask, double value, const FormatSettings &set
 // Date masks: d dd m mm yy yyyy h hh n nn s ss, '/' and ':' as the settings' separators, quoted text
 // literal, other characters as they are.
 QString FormatDateTime(const QString &mask, DateTime value, const FormatSettings &settings = moduleFormatSettings());
+
+// A value in its general form, as a field shows it without a display format: numbers with up to 15
+// significant digits, the settings' decimal separator and no grouping; dates in the short date
+// format, with the time when it is not midnight; text as it is; null as empty text.
+QString FormatValue(const Variant &value, const FormatSettings &settings = moduleFormatSettings());
 
 } // namespace platform

@@ -17,9 +17,29 @@ FormatSettings FormatSettings::fromLocale(const QLocale &locale)
     return s;
 }
 
+FormatSettings FormatSettings::regional() { return fromLocale(regionalLocale()); }
+
+QLocale regionalLocale(const QString &posixName)
+{
+    // Qt reads "language_TERRITORY" and ignores a codeset or modifier after it; "C" and "POSIX"
+    // come back as the C locale, as does a name it does not know.
+    const QLocale named(posixName);
+    return named.language() == QLocale::C ? QLocale(QLocale::Portuguese, QLocale::Brazil) : named;
+}
+
+QLocale regionalLocale()
+{
+    for (const char *variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+        const QString name = qEnvironmentVariable(variable);
+        if (!name.isEmpty())
+            return regionalLocale(name);
+    }
+    return regionalLocale(QString());
+}
+
 FormatSettings &moduleFormatSettings()
 {
-    static FormatSettings settings = FormatSettings::fromLocale(QLocale::system());
+    static FormatSettings settings = FormatSettings::regional();
     return settings;
 }
 

@@ -14,10 +14,21 @@ struct FormatSettings {
     QString shortDateFormat = QStringLiteral("dd/mm/yyyy");
 
     static FormatSettings fromLocale(const QLocale &locale);
+    // The workstation's regional settings (regionalLocale()).
+    static FormatSettings regional();
 };
 
-// The module's own settings: taken from the system locale at start-up; the module then sets its
-// short date format to "dd/mm/yyyy". Main (UI) thread only.
+// The locale a POSIX locale name ("pt_BR.UTF-8", "de_DE@euro") stands for. A name that says
+// nothing about a region (empty, "C", "POSIX", "C.UTF-8") or that Qt does not know stands for
+// Brazilian Portuguese, the conventions the module's texts and dates are written in.
+QLocale regionalLocale(const QString &posixName);
+// The workstation's regional settings for numbers: the locale named by LC_ALL, else LC_NUMERIC,
+// else LANG.
+QLocale regionalLocale();
+
+// The module's own settings, the one source of every number and date the module shows or prints:
+// the regional settings, read once on first use; module start-up then sets the short date format
+// to "dd/mm/yyyy". Main (UI) thread only.
 FormatSettings &moduleFormatSettings();
 
 } // namespace platform

@@ -16,14 +16,6 @@ const Variant kNull;
 // Bookmarks of successive openings never meet: each opening gets its own block of numbers.
 constexpr Query::Bookmark kBookmarkBlock = Query::Bookmark(1) << 32;
 
-QString plainNumber(const Variant &value, QChar decimalSeparator)
-{
-    QString text = value.asText();
-    if (decimalSeparator != QLatin1Char('.'))
-        text.replace(QLatin1Char('.'), decimalSeparator);
-    return text;
-}
-
 } // namespace
 
 // ---- Field -------------------------------------------------------------------------------------
@@ -64,27 +56,13 @@ QString Field::displayText() const { return displayTextOf(value()); }
 
 QString Field::displayTextOf(const Variant &value) const
 {
-    const FormatSettings &settings = moduleFormatSettings();
-    switch (value.type()) {
-    case Variant::Type::Null: return QString();
-    case Variant::Type::Integer:
-    case Variant::Type::Float:
-        if (!displayFormat_.isEmpty())
-            return FormatFloat(displayFormat_, value.asFloat(), settings);
-        return plainNumber(value, settings.decimalSeparator);
-    case Variant::Type::DateTime: {
-        const DateTime dt = value.asDateTime();
-        if (!displayFormat_.isEmpty())
-            return FormatDateTime(displayFormat_, dt, settings);
-        QString mask = settings.shortDateFormat;
-        if (dt.timePart() != 0)
-            mask += QStringLiteral(" hh:nn:ss");
-        return FormatDateTime(mask, dt, settings);
+    if (!displayFormat_.isEmpty()) {
+        if (value.isNumeric())
+            return FormatFloat(displayFormat_, value.asFloat());
+        if (value.type() == Variant::Type::DateTime)
+            return FormatDateTime(displayFormat_, value.asDateTime());
     }
-    case Variant::Type::Text:
-    case Variant::Type::Boolean: return value.asText();
-    }
-    return QString();
+    return FormatValue(value);
 }
 
 // ---- Query: statement and parameters -----------------------------------------------------------

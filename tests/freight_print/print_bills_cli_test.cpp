@@ -29,18 +29,23 @@ protected:
         database = nullptr;
     }
 
-    CliRun cargas(const QString &layout, const QString &out, const QStringList &more = {}) const
+    // A Brazilian workstation's locale variables, each as NAME=value.
+    static inline const QStringList kBrazilian = {QStringLiteral("LC_ALL=pt_BR.UTF-8"), QStringLiteral("LANG=pt_BR.UTF-8")};
+
+    // Runs the tool with the test run's environment, its locale variables replaced by `locale`.
+    CliRun cargas(const QString &layout, const QString &out, const QStringList &more = {},
+                  const QStringList &locale = kBrazilian) const
     {
         QStringList args = {QStringLiteral("print-bills"), QStringLiteral("--db"), database->path(),
                             QStringLiteral("--layout"), layout, QStringLiteral("--company"), QStringLiteral("1"),
                             QStringLiteral("--from"), QStringLiteral("2024-03-01"), QStringLiteral("--to"),
                             QStringLiteral("2024-03-31"), QStringLiteral("--out"), dir.filePath(out)};
         QProcess process;
-        // Amounts print with the regional settings' decimal separator: run the tool as a Brazilian
-        // workstation would.
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("pt_BR.UTF-8"));
-        environment.insert(QStringLiteral("LANG"), QStringLiteral("pt_BR.UTF-8"));
+        for (const char *name : {"LC_ALL", "LC_NUMERIC", "LANG"})
+            environment.remove(QLatin1String(name));
+        for (const QString &variable : locale)
+            environment.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(CARGAS_CLI), args + more);
         process.closeWriteChannel();
@@ -68,6 +73,25 @@ TEST_F(PrintBillsCli, ListingIsWhatTheHostsWindowPrints)
     const CliRun run = cargas(QStringLiteral("brantol"), QStringLiteral("bills.txt"), {QStringLiteral("--status"), QStringLiteral("PIC")});
     ASSERT_EQ(run.status, 0) << qPrintable(run.err);
     freight_print_test::expectMatchesReference(QString::fromUtf8(read(QStringLiteral("bills.txt"))), QStringLiteral("brantol"));
+}
+
+// Amounts print with the decimal separator of the regional settings; a workstation that names no
+// region (C, POSIX or nothing) prints as a Brazilian one does, beside the layout's fixed "0,00".
+TEST_F(PrintBillsCli, AmountsFollowTheRegionalSettings)
+{
+    ASSERT_EQ(cargas(QStringLiteral("selvaris"), QStringLiteral("brazil.txt")).status, 0);
+    const std::string brazil = read(QStringLiteral("brazil.txt")).toStdString();
+    ASSERT_NE(brazil.find("\t1234,50\n"), std::string::npos);
+    const QStringList noRegion[] = {{}, {"LC_ALL=C"}, {"LC_ALL=POSIX"}, {"LC_ALL=C.UTF-8", "LANG=en_US.UTF-8"}, {"LANG=C"}};
+    for (const QStringList &locale : noRegion) {
+        ASSERT_EQ(cargas(QStringLiteral("selvaris"), QStringLiteral("bills.txt"), {}, locale).status, 0);
+        EXPECT_EQ(read(QStringLiteral("bills.txt")).toStdString(), brazil) << qPrintable(locale.join(QLatin1Char(' ')));
+    }
+
+    ASSERT_EQ(cargas(QStringLiteral("selvaris"), QStringLiteral("usa.txt"), {}, {"LC_NUMERIC=en_US.UTF-8"}).status, 0);
+    const QString usa = QString::fromUtf8(read(QStringLiteral("usa.txt")));
+    EXPECT_TRUE(usa.contains(QStringLiteral("\t1234.50\n")));
+    EXPECT_FALSE(usa.contains(QStringLiteral("\t1234,50\n")));
 }
 
 TEST_F(PrintBillsCli, StatusAndBillsChooseWhatPrintsInListOrder)

@@ -2,6 +2,8 @@
 #include "platform/core/text.h"
 
 #include <gtest/gtest.h>
+#include <map>
+#include <optional>
 
 using platform::FormatFloat;
 using platform::FormatSettings;
@@ -78,6 +80,96 @@ TEST(FormatDateTime, MaskAndItsPieces)
     FormatSettings dashed = usa();
     dashed.dateSeparator = QLatin1Char('-');
     EXPECT_EQ(platform::FormatDateTime(QStringLiteral("dd/mm/yyyy"), when, dashed), QStringLiteral("05-02-2024"));
+}
+
+// Sets the locale variables for one scope and puts back what the test run had.
+class LocaleEnvironment {
+public:
+    explicit LocaleEnvironment(const std::map<const char *, const char *> &values)
+    {
+        for (const char *name : kNames) {
+            saved_[name] = qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
+            const auto value = values.find(name);
+            if (value == values.end())
+                qunsetenv(name);
+            else
+                qputenv(name, value->second);
+        }
+    }
+    ~LocaleEnvironment()
+    {
+        for (const auto &[name, value] : saved_)
+            value ? qputenv(name, *value) : qunsetenv(name);
+    }
+
+private:
+    static constexpr const char *kNames[] = {"LC_ALL", "LC_NUMERIC", "LANG"};
+    std::map<const char *, std::optional<QByteArray>> saved_;
+};
+
+QString separators(const FormatSettings &settings) { return QString(settings.decimalSeparator) + settings.thousandSeparator; }
+
+TEST(RegionalSettings, NamesWithoutARegionMeanBrazilianPortuguese)
+{
+    const struct {
+        const char *posixName;
+        const char *separators;  // decimal, thousands
+    } cases[] = {
+        {"", ",."}, {"C", ",."}, {"POSIX", ",."}, {"C.UTF-8", ",."}, {"C.utf8", ",."}, {"xx_YY", ",."},
+        {"pt_BR.UTF-8", ",."}, {"pt_BR", ",."}, {"en_US.UTF-8", ".,"}, {"en_US", ".,"}, {"de_DE@euro", ",."},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(separators(FormatSettings::fromLocale(platform::regionalLocale(QString::fromLatin1(c.posixName)))),
+                  QString::fromLatin1(c.separators))
+            << c.posixName;
+}
+
+TEST(RegionalSettings, NumbersFollowLcAllThenLcNumericThenLang)
+{
+    const struct {
+        std::map<const char *, const char *> environment;
+        const char *separators;
+    } cases[] = {
+        {{}, ",."},
+        {{{"LC_ALL", "C"}}, ",."},
+        {{{"LC_ALL", "C.UTF-8"}, {"LANG", "en_US.UTF-8"}}, ",."},
+        {{{"LC_ALL", ""}, {"LC_NUMERIC", "en_US.UTF-8"}, {"LANG", "pt_BR.UTF-8"}}, ".,"},
+        {{{"LC_NUMERIC", "pt_BR.UTF-8"}, {"LANG", "en_US.UTF-8"}}, ",."},
+        {{{"LANG", "en_US.UTF-8"}}, ".,"},
+        {{{"LANG", "POSIX"}}, ",."},
+    };
+    for (const auto &c : cases) {
+        const LocaleEnvironment environment(c.environment);
+        EXPECT_EQ(separators(FormatSettings::regional()), QString::fromLatin1(c.separators))
+            << "LC_ALL=" << qgetenv("LC_ALL").constData() << " LC_NUMERIC=" << qgetenv("LC_NUMERIC").constData()
+            << " LANG=" << qgetenv("LANG").constData();
+    }
+}
+
+TEST(FormatValue, GeneralFormWithTheSettingsSeparator)
+{
+    using platform::DateTime;
+    using platform::Variant;
+    const struct {
+        Variant value;
+        const char *brazil;
+        const char *usa;
+    } cases[] = {
+        {Variant(1234.5), "1234,5", "1234.5"},
+        {Variant(-0.125), "-0,125", "-0.125"},
+        {Variant(12000.0), "12000", "12000"},
+        {Variant(std::int64_t(4711)), "4711", "4711"},
+        {Variant(DateTime::fromDate(2024, 2, 5)), "05/02/2024", "05/02/2024"},
+        {Variant(DateTime::fromQDateTime(QDateTime(QDate(2024, 2, 5), QTime(7, 8, 9)))), "05/02/2024 07:08:09", "05/02/2024 07:08:09"},
+        {Variant(QStringLiteral("1.5")), "1.5", "1.5"},
+        {Variant(), "", ""},
+    };
+    FormatSettings usaDates = usa();
+    usaDates.dateSeparator = QLatin1Char('/');
+    for (const auto &c : cases) {
+        EXPECT_EQ(platform::FormatValue(c.value, brazil()).toStdString(), c.brazil);
+        EXPECT_EQ(platform::FormatValue(c.value, usaDates).toStdString(), c.usa);
+    }
 }
 
 TEST(Text, AsciiCaseTrimAndQuotes)
