@@ -4,6 +4,7 @@
 #include "lookup/lookup_dialogs.h"
 #include "module/module_application.h"
 #include "platform/core/format_settings.h"
+#include "platform/i18n/qt_language.h"
 #include "platform/ui/error_hook.h"
 #include "platform/ui/grid_platform.h"
 #include "session/data_module_library.h"
@@ -28,11 +29,15 @@ void release(T *&variable)
 void ModuleStartup()
 {
     ModuleApplication::ensureQtApplication();
+    // Language 1 until the hand-over selects another; set before any control exists, since a
+    // control keeps the locale it was created with.
+    platform::i18n::applyQtLanguage(1);
     platform::ui::initializeGridPlatform();
     QWidget *owner = ModuleApplication::owner();
     lookup::CreateLookupDialogs(owner);
     F_Erro = new TF_Erro(owner);
     DataModule_Library = new TDataModule_Library(owner);
+    platform::i18n::followLanguage(DataModule_Library->siLangDispatcher_Main);
     platform::moduleFormatSettings().shortDateFormat = QStringLiteral("dd/mm/yyyy");
     platform::moduleFormatSettings().dateSeparator = QLatin1Char('/');
     loaded = true;
@@ -47,6 +52,7 @@ void ModuleRelease()
     // Windows the host left open go too: none may outlive the library's code.
     ModuleApplication::release();
     platform::ui::finalizeGridPlatform();
+    platform::i18n::releaseQtLanguage();
     loaded = false;
 }
 
