@@ -2,6 +2,7 @@
 #include "host/module_library.h"
 #include "platform/core/errors.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -33,7 +34,9 @@ TEST(ModuleLibrary, LoadsBindsAndReleasesThroughTheEntryPoints)
     auto host = database.login(1);
     const cargas_db_handle handle = host->handle();
     {
+        const auto yes = [] { return QCoreApplication::translate("QPlatformTheme", "&Yes"); };
         ModuleLibrary module(kLibrary);
+        EXPECT_EQ(yes(), QStringLiteral("&Sim"));  // Qt's own texts in the module's language
         module.dbSync(&handle);
 
         cargas_db_handle refused = handle;
@@ -42,6 +45,7 @@ TEST(ModuleLibrary, LoadsBindsAndReleasesThroughTheEntryPoints)
         EXPECT_THROW(module.printBrantol(nullptr), platform::Error);
 
         module.libExit();
+        EXPECT_EQ(yes(), QStringLiteral("&Yes"));  // the host's application as it was
         EXPECT_THROW(module.dbSync(&handle), platform::Error);
     }
     // Loading again after unloading starts afresh.
