@@ -1,44 +1,20 @@
 // cargas sql --db FILE [--company N]: runs the dialect statements read from standard input, which
-// lines holding a single '/' separate, on a session opened as the host does at login, and prints
-// the rows of each query tab-separated under a header of its column names.
+// lines holding a single '/' (or a ';', as in the schema scripts) separate, on a session opened as
+// the host does at login, and prints the rows of each query tab-separated under a header of its
+// column names. The schema scripts' splitter cuts the script: it reads literals and comments as
+// the engine does, so their text reaches the engine untouched, CR and LF included.
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "erpdb/erpdb.h"
 #include "platform/core/errors.h"
+#include "platform/sqlite/server_objects.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <cstdio>
 
 namespace cli {
 namespace {
-
-// Statements of a script: the text between lines that hold only '/', trimmed. A closing ';' is
-// dropped, except after a block (BEGIN ... END;), where it belongs to the statement.
-QStringList splitStatements(const QString &script)
-{
-    static const QRegularExpression kBlock(QStringLiteral("^(BEGIN|DECLARE)\\b"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    QStringList statements;
-    QStringList lines;
-    const auto flush = [&] {
-        QString statement = lines.join(QLatin1Char('\n')).trimmed();
-        lines.clear();
-        if (statement.endsWith(QLatin1Char(';')) && !kBlock.match(statement).hasMatch())
-            statement = statement.chopped(1).trimmed();
-        if (!statement.isEmpty())
-            statements << statement;
-    };
-    for (const QString &line : script.split(QLatin1Char('\n'))) {
-        if (line.trimmed() == QLatin1String("/"))
-            flush();
-        else
-            lines << (line.endsWith(QLatin1Char('\r')) ? line.chopped(1) : line);
-    }
-    flush();
-    return statements;
-}
 
 // One value as a field of a tab-separated line: nulls empty, dates YYYY-MM-DD[ HH:MM:SS], and
 // backslash, tab, CR and LF written as \\, \t, \r, \n.
@@ -83,7 +59,7 @@ int runSql(const QStringList &args)
     QFile input;
     if (!input.open(stdin, QIODevice::ReadOnly))
         throw platform::Error(QStringLiteral("cannot read standard input"));
-    const QStringList statements = splitStatements(QString::fromUtf8(input.readAll()));
+    const QStringList statements = platform::sqlite::splitScript(QString::fromUtf8(input.readAll()));
 
     erpdb::registerServerObjects();
     const std::unique_ptr<platform::db::Connection> connection = platform::db::openConnection(file);
