@@ -4,6 +4,13 @@
 
 namespace testing_support {
 
+QProcessEnvironment bareEnvironment()
+{
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+    return environment;
+}
+
 ProcessRun runProcess(const QString &program, const QStringList &args, const QByteArray &input,
                       const QProcessEnvironment &environment)
 {

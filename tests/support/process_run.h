@@ -14,6 +14,10 @@ struct ProcessRun {
     QString err;
 };
 
+// The environment of a job outside any desktop session (cron, ssh, a container): only PATH; no
+// display, no platform chosen, no session runtime folder.
+QProcessEnvironment bareEnvironment();
+
 // Starts `program` with `args`, writes `input` to its standard input and closes it, and waits for
 // the end.
 ProcessRun runProcess(const QString &program, const QStringList &args, const QByteArray &input = {},
