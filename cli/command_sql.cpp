@@ -1,49 +1,22 @@
 // cargas sql --db FILE [--company N]: runs the dialect statements read from standard input, which
 // lines holding a single '/' (or a ';', as in the schema scripts) separate, on a session opened as
 // the host does at login, and prints the rows of each query tab-separated under a header of its
-// column names. The schema scripts' splitter cuts the script: it reads literals and comments as
-// the engine does, so their text reaches the engine untouched, CR and LF included.
+// column names, values in the plain form of result_output.h. The schema scripts' splitter cuts the
+// script: it reads literals and comments as the engine does, so their text reaches the engine
+// untouched, CR and LF included.
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/result_output.h"
 #include "erpdb/erpdb.h"
 #include "platform/core/errors.h"
 #include "platform/sqlite/server_objects.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTextStream>
 #include <cstdio>
 
 namespace cli {
-namespace {
-
-// One value as a field of a tab-separated line: nulls empty, dates YYYY-MM-DD[ HH:MM:SS], and
-// backslash, tab, CR and LF written as \\, \t, \r, \n.
-QString field(const platform::Variant &value)
-{
-    QString text = value.type() == platform::Variant::Type::DateTime ? value.asDateTime().toIsoShort() : value.asText();
-    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    text.replace(QLatin1Char('\t'), QLatin1String("\\t"));
-    text.replace(QLatin1Char('\r'), QLatin1String("\\r"));
-    text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
-    return text;
-}
-
-void print(const platform::db::ResultSet &result)
-{
-    QStringList header;
-    for (const QString &column : result.columns)
-        header << field(platform::Variant(column));
-    QByteArray out = header.join(QLatin1Char('\t')).toUtf8() + '\n';
-    for (const auto &row : result.rows) {
-        QStringList fields;
-        for (const platform::Variant &value : row)
-            fields << field(value);
-        out += fields.join(QLatin1Char('\t')).toUtf8() + '\n';
-    }
-    std::fwrite(out.constData(), 1, std::size_t(out.size()), stdout);
-}
-
-} // namespace
 
 int runSql(const QStringList &args)
 {
@@ -64,6 +37,8 @@ int runSql(const QStringList &args)
     erpdb::registerServerObjects();
     const std::unique_ptr<platform::db::Connection> connection = platform::db::openConnection(file);
     erpdb::login(*connection, double(company));
+    QTextStream out(stdout);
+    out.setEncoding(QStringConverter::Utf8);
     for (qsizetype i = 0; i < statements.size(); ++i) {
         platform::db::ResultSet result;
         try {
@@ -72,8 +47,8 @@ int runSql(const QStringList &args)
             throw platform::Error(QStringLiteral("statement %1: %2").arg(i + 1).arg(e.message()));
         }
         if (!result.columns.isEmpty())
-            print(result);
-        std::fflush(stdout);
+            writeRows(RowView(result), OutputFormat::TabSeparated, out);
+        out.flush();
     }
     return 0;
 }

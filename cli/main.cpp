@@ -15,7 +15,7 @@ const char kUsage[] =
     "commands:\n"
     "  erpdb init FILE                      create an empty ERP database\n"
     "  erpdb demo FILE [--loads N] [--seed S]  create a database filled with demo data\n"
-    "  sql --db FILE                        run statements from standard input ('/' lines separate them)\n"
+    "  sql --db FILE                        run statements from standard input ('/' lines or ';' end them)\n"
     "  loads --db FILE --company N --from D --to D [--carrier N] [--vehicle N]\n"
     "        [--format table|csv|json] [--out FILE.xlsx|FILE.xls]\n"
     "                                       the shipped-loads inquiry\n"
