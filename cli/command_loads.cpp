@@ -1,10 +1,11 @@
 // `cargas loads` and `cargas load-documents`: the shipped-loads inquiry and the documents of one
-// load, running the statements the windows run, bound the way the windows bind them.
+// load, through the windows' own queries and grids, bound the way the windows bind them.
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/login_session.h"
 #include "cli/result_output.h"
 #include "loads/TF_ConsultaCargasExpedidas.h"
+#include "loads/TF_ConsultaCargasExpedidasDetalhe.h"
 #include "loads/load_statements.h"
 #include "platform/db/query.h"
 #include "platform/export/xls_writer.h"
@@ -15,15 +16,30 @@
 #include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
+#include <vector>
 
 namespace cli {
 namespace {
 
-void print(platform::db::Query &query, OutputFormat format)
+// Prints the rows of a window's query; the table shows numbers as the window's grid does (its
+// display formats, the query's field formats), so the terminal and the screen agree.
+void print(platform::db::Query &query, const platform::ui::GridView &grid, OutputFormat format)
 {
+    RowView rows(query);
+    const platform::ui::DataSetModel &model = *grid.dataModel();
+    std::vector<int> gridColumn(std::size_t(query.fieldCount()), -1);
+    for (int column = 0; column < grid.columnCount(); ++column) {
+        if (const int field = model.fieldIndex(column); field >= 0)
+            gridColumn[std::size_t(field)] = column;
+    }
+    rows.numberDisplay = [&](int row, int field) {
+        const int column = gridColumn[std::size_t(field)];
+        return column >= 0 ? grid.displayText(model.viewRow(row), column)
+                           : query.field(field).displayTextOf(query.valueAt(row, field));
+    };
     QTextStream out(stdout);
     out.setEncoding(QStringConverter::Utf8);
-    writeRows(RowView(query), format, out);
+    writeRows(rows, format, out);
     out.flush();
 }
 
@@ -44,19 +60,14 @@ void checkExportFile(const QString &file)
 }
 
 // The workbook the window's export button writes: the window's own grid (bands, captions, display
-// formats, footer sums) over the same statement, bound to the given filter through the same
-// binding. The window is built but never shown, so none of its start-up runs.
-void exportLoads(const loads::LoadFilter &filter, const QString &file)
+// formats, footer sums).
+void exportGrid(const platform::ui::GridView &grid, const QString &file)
 {
-    TF_ConsultaCargasExpedidas window;
-    window.Qr_Romaneio.beforeOpen = [&filter](platform::db::Query &query) { loads::bindLoadParameters(query, filter); };
-    window.Qr_Romaneio.open();
-    const platform::exporting::ExportTable table = platform::ui::exportTable(*window.View_Romaneio);
+    const platform::exporting::ExportTable table = platform::ui::exportTable(grid);
     if (QFileInfo(file).suffix().toLower() == QLatin1String("xls"))
         platform::exporting::writeXls(table, file);
     else
         platform::exporting::writeXlsx(table, file);
-    std::fprintf(stderr, "%d loads written to %s\n", window.Qr_Romaneio.recordCount(), qPrintable(file));
 }
 
 } // namespace
@@ -86,15 +97,17 @@ int runLoads(const QStringList &argv)
         checkExportFile(out);
 
     LoginSession session(path, filter.company);
+    // The window's list over the filter, bound through the window's binding. The window is built
+    // but never shown, so none of its start-up runs.
+    TF_ConsultaCargasExpedidas window;
+    window.Qr_Romaneio.beforeOpen = [&filter](platform::db::Query &query) { loads::bindLoadParameters(query, filter); };
+    window.Qr_Romaneio.open();
     if (args.has(QStringLiteral("--out"))) {
-        exportLoads(filter, out);
-        return 0;
+        exportGrid(*window.View_Romaneio, out);
+        std::fprintf(stderr, "%d loads written to %s\n", window.Qr_Romaneio.recordCount(), qPrintable(out));
+    } else {
+        print(window.Qr_Romaneio, *window.View_Romaneio, format);
     }
-    platform::db::Query query;
-    query.setSql(loads::loadStatement());
-    loads::bindLoadParameters(query, filter);
-    query.open();
-    print(query, format);
     return 0;
 }
 
@@ -109,11 +122,13 @@ int runLoadDocuments(const QStringList &argv)
     const OutputFormat format = parseOutputFormat(args.text(QStringLiteral("--format"), QStringLiteral("table")));
 
     LoginSession session(path, 1);
-    platform::db::Query query;
-    query.setSql(loads::loadDocumentsStatement());
-    loads::bindLoadDocumentsParameters(query, load);
-    query.open();
-    print(query, format);
+    // The details window reads its load from the inquiry's current row; here the load comes from
+    // the command line, bound through the details' binding instead. Neither window is shown.
+    TF_ConsultaCargasExpedidas inquiry;
+    TF_ConsultaCargasExpedidasDetalhe window(inquiry);
+    window.Qr_NotaSaida.beforeOpen = [load](platform::db::Query &query) { loads::bindLoadDocumentsParameters(query, load); };
+    window.Qr_NotaSaida.open();
+    print(window.Qr_NotaSaida, *window.View_NotaSaida, format);
     return 0;
 }
 

@@ -2,6 +2,7 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "platform/core/errors.h"
+#include "platform/ui/session_environment.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -14,7 +15,7 @@ const char kUsage[] =
     "commands:\n"
     "  erpdb init FILE                      create an empty ERP database\n"
     "  erpdb demo FILE [--loads N] [--seed S]  create a database filled with demo data\n"
-    "  sql --db FILE                        run statements from standard input ('/' lines separate them)\n"
+    "  sql --db FILE                        run statements from standard input ('/' lines or ';' end them)\n"
     "  loads --db FILE --company N --from D --to D [--carrier N] [--vehicle N]\n"
     "        [--format table|csv|json] [--out FILE.xlsx|FILE.xls]\n"
     "                                       the shipped-loads inquiry\n"
@@ -44,10 +45,10 @@ int usageError(const QString &message)
 
 int main(int argc, char **argv)
 {
-    // Printing and PDF output need a GUI application; it runs offscreen when there is no display.
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The windows the commands run through and the PDF output need a GUI application, but the tool
+    // never shows anything: it runs offscreen, also inside a desktop session, and stays quiet outside one.
+    platform::ui::useOffscreenPlatform();
+    platform::ui::provideRuntimeFolder();
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty())

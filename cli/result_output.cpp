@@ -129,16 +129,19 @@ void writeTable(const RowView &rows, QTextStream &out)
     std::vector<bool> numeric(columns, false);
     for (int c = 0; c < columns; ++c)
         width[c] = rows.columnName(c).size();
+    const auto cellText = [&rows](int r, int c) {
+        const Variant &v = rows.value(r, c);
+        return v.isNumeric() && rows.numberDisplay ? rows.numberDisplay(r, c) : escapedField(plainText(v));
+    };
     for (int r = 0; r < rows.rowCount(); ++r)
         for (int c = 0; c < columns; ++c) {
-            const Variant &v = rows.value(r, c);
-            width[c] = std::max(width[c], escapedField(plainText(v)).size());
-            numeric[c] = numeric[c] || v.isNumeric();
+            width[c] = std::max(width[c], cellText(r, c).size());
+            numeric[c] = numeric[c] || rows.value(r, c).isNumeric();
         }
-    const auto line = [&](auto cellText) {
+    const auto line = [&](auto columnText) {
         QString text;
         for (int c = 0; c < columns; ++c) {
-            const QString cell = cellText(c);
+            const QString cell = columnText(c);
             if (c > 0)
                 text += QLatin1String("  ");
             text += numeric[c] ? cell.rightJustified(width[c]) : cell.leftJustified(width[c]);
@@ -150,7 +153,7 @@ void writeTable(const RowView &rows, QTextStream &out)
     line([&](int c) { return rows.columnName(c); });
     line([&](int c) { return QString(width[c], QLatin1Char('-')); });
     for (int r = 0; r < rows.rowCount(); ++r)
-        line([&](int c) { return escapedField(plainText(rows.value(r, c))); });
+        line([&](int c) { return cellText(r, c); });
     out << '(' << rows.rowCount() << (rows.rowCount() == 1 ? " row)\n" : " rows)\n");
 }
 

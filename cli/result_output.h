@@ -2,11 +2,12 @@
 // Printing the rows of a query or of an engine result on the command line: an aligned table, CSV,
 // JSON or tab-separated text. Values print in one plain form whatever the locale: numbers with '.'
 // and no grouping, dates as YYYY-MM-DD (with " HH:MM:SS" when not midnight), nulls as nothing
-// (as null in JSON).
+// (as null in JSON). Only the table may show numbers as a window's grid shows them.
 #include "platform/core/variant.h"
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QTextStream;
 
@@ -37,6 +38,10 @@ public:
     const QString &columnName(int column) const { return columns_[column]; }
     int rowCount() const;
     const platform::Variant &value(int row, int column) const;
+
+    // The text the table format shows for the number at (row, column); the plain text when unset.
+    // CSV and JSON always write full values.
+    std::function<QString(int row, int column)> numberDisplay;
 
 private:
     QStringList columns_;

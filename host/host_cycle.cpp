@@ -87,14 +87,6 @@ int printFirstBills(host::HeadlessFreightBillWindow &window, int count, const QS
 
 } // namespace
 
-bool requestsHostCycle(int argc, char **argv)
-{
-    for (int i = 1; i < argc; ++i)
-        if (QByteArray(argv[i]) == "--cycle" || QByteArray(argv[i]).startsWith("--cycle="))
-            return true;
-    return false;
-}
-
 int runHostCycle(HostSession &session, const HostCycleOptions &options)
 {
     UnattendedServices services;

@@ -16,10 +16,6 @@ struct HostCycleOptions {
     QString outputDir;  // where the printed bills go (brantol.txt, selvaris.txt); empty: a temporary folder
 };
 
-// Whether the command line asks for the cycle (--cycle): it then runs offscreen, so the caller sets
-// the platform before the application object exists.
-bool requestsHostCycle(int argc, char **argv);
-
 // Runs the rounds on `session` (logged in; each round writes the session rows DBSync consumes).
 // Every message the module would show is written to standard error and counts as a failure.
 // Returns the exit status: 0 when every round succeeded without a message, else 1. Raises

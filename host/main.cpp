@@ -9,6 +9,7 @@
 #include "host/module_library.h"
 #include "platform/core/errors.h"
 #include "platform/ui/services.h"
+#include "platform/ui/session_environment.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -16,19 +17,52 @@
 #include <cstdio>
 #include <memory>
 
-int main(int argc, char **argv)
+namespace {
+
+void declareOptions(QCommandLineParser &parser)
 {
-    if (requestsHostCycle(argc, argv))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("cargas-host"));
-    QCommandLineParser parser;
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("database"), QStringLiteral("ERP database file (default var/demo.db)"));
     parser.addOption({QStringLiteral("company"), QStringLiteral("Company to log in with."), QStringLiteral("N"), QStringLiteral("1")});
     parser.addOption({QStringLiteral("cycle"), QStringLiteral("Run the module's headless cycle N times, then quit."), QStringLiteral("N")});
     parser.addOption({QStringLiteral("out"), QStringLiteral("Folder for the bills the cycle prints."), QStringLiteral("DIR")});
-    parser.process(app);
+}
+
+QStringList commandLine(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCommandLineParser parser;
+    declareOptions(parser);
+    // A first reading before the application object exists: help, bad options and the cycle show
+    // no window, so they run offscreen and need no display.
+    const auto helpAsked = [&parser] { return parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")); };
+    if (!parser.parse(commandLine(argc, argv)) || helpAsked() || parser.isSet(QStringLiteral("cycle"))) {
+        platform::ui::useOffscreenPlatform();
+    } else if (!platform::ui::displayConfigured()) {
+        std::fputs("cargas-host: nenhuma tela disponível (DISPLAY não definido). Rode com xvfb-run -a, ou use --cycle.\n",
+                   stderr);
+        return 1;
+    }
+    platform::ui::provideRuntimeFolder();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("cargas-host"));
+    if (!parser.parse(QApplication::arguments())) {
+        std::fprintf(stderr, "cargas-host: %s\n%s", qPrintable(parser.errorText()), qPrintable(parser.helpText()));
+        return 2;
+    }
+    if (helpAsked()) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        return 0;
+    }
     const QString file = parser.positionalArguments().value(0, QStringLiteral("var/demo.db"));
 
     try {

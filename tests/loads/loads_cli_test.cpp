@@ -2,8 +2,8 @@
 #include "erpdb/erpdb.h"
 #include "tests/loads/load_fixture.h"
 #include "tests/platform/export/export_test_support.h"
+#include "tests/support/process_run.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -11,20 +11,24 @@ namespace {
 
 using loads_fixture::at;
 
-struct CliRun {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-CliRun cargas(const QStringList &args)
+testing_support::ProcessRun cargas(const QStringList &args,
+                                   const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
-    QProcess process;
-    process.start(QStringLiteral(CARGAS_CLI), args);
-    process.closeWriteChannel();
-    process.waitForFinished(60000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return testing_support::runProcess(QStringLiteral(CARGAS_CLI), args, {}, environment);
+}
+
+// The cells of a table's first row, one blank between them.
+QString firstRow(const QString &table)
+{
+    return table.section('\n', 2, 2).simplified();
+}
+
+// The tool as a Brazilian workstation runs it: decimal comma, thousands dot.
+QProcessEnvironment brazilian()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("pt_BR.UTF-8"));
+    return environment;
 }
 
 class LoadsCliTest : public testing::Test {
@@ -64,7 +68,7 @@ erpdb::TemporaryDatabase *LoadsCliTest::database = nullptr;
 
 TEST_F(LoadsCliTest, LoadsAsJson)
 {
-    const CliRun run = cargas(loadsArgs("json"));
+    const auto run = cargas(loadsArgs("json"));
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const QString first =
         "{\"SEQUENCIAL_ROMANEIO\": 1, \"DATA\": \"2024-02-10\", \"DATA_ENTREGA\": \"2024-02-12\", "
@@ -91,7 +95,7 @@ TEST_F(LoadsCliTest, LoadsAsJson)
 
 TEST_F(LoadsCliTest, LoadsAsCsv)
 {
-    const CliRun run = cargas(loadsArgs("csv"));
+    const auto run = cargas(loadsArgs("csv"));
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const QStringList lines = run.out.split('\n');
     ASSERT_GE(lines.size(), 4);
@@ -102,9 +106,28 @@ TEST_F(LoadsCliTest, LoadsAsCsv)
     EXPECT_TRUE(run.out.contains(",10 - Transportes Alfa,\"A\"\"B,C\nD\",Truck,5000,"));
 }
 
+TEST_F(LoadsCliTest, TablesShowNumbersAsTheWindowsGridsDo)
+{
+    const auto loads = cargas(loadsArgs("table"), brazilian());
+    ASSERT_EQ(loads.status, 0) << loads.err.toStdString();
+    // Capacity to cost per ton: the field formats, the percentage columns' cell format, plain
+    // numbers where the window sets no format.
+    EXPECT_TRUE(firstRow(loads.out).endsWith(
+        " Truck 2.469,00 1.234,50 50,00% 250 1 1.500,00 617,25 600,00 17,25 41,15% 0,500 500,000"))
+        << loads.out.toStdString();
+
+    const auto documents = cargas({"load-documents", "--db", database->path(), "--load", "1"}, brazilian());
+    ASSERT_EQ(documents.status, 0) << documents.err.toStdString();
+    // The invoice's total, total of the note (no display format) and products; the document's
+    // value and its value counted once (a hidden column).
+    const QString row = firstRow(documents.out);
+    EXPECT_TRUE(row.contains(" 2024-02-10 2024-02-10 1.500,00 1500 1.400,00 101 ")) << row.toStdString();
+    EXPECT_TRUE(row.endsWith(" 2024-02-11 600,00 1001 600,00")) << row.toStdString();
+}
+
 TEST_F(LoadsCliTest, LoadDocumentsAsJson)
 {
-    const CliRun run = cargas({"load-documents", "--db", database->path(), "--load", "1", "--format", "json"});
+    const auto run = cargas({"load-documents", "--db", database->path(), "--load", "1", "--format", "json"});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.startsWith("[\n  {\"ORDEM_CARREGAMENTO\": 1, ")) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains("\"DATA_EMISSAO\": \"2024-02-10\", "));
@@ -115,7 +138,7 @@ TEST_F(LoadsCliTest, LoadDocumentsAsJson)
 
 TEST_F(LoadsCliTest, EmptyResultIsAnEmptyArray)
 {
-    const CliRun run = cargas({"loads", "--db", database->path(), "--company", "2", "--from", "2024-02-10", "--to",
+    const auto run = cargas({"loads", "--db", database->path(), "--company", "2", "--from", "2024-02-10", "--to",
                             "2024-02-10", "--format", "json"});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(run.out.toStdString(), "[]\n");
@@ -130,7 +153,7 @@ TEST_F(LoadsCliTest, ExportsTheWindowsGridToBothWorkbookKinds)
         QStringList args = loadsArgs("json");
         args.replace(args.indexOf("--format"), "--out");
         args.replace(args.indexOf("json"), file);
-        const CliRun run = cargas(args);
+        const auto run = cargas(args);
         ASSERT_EQ(run.status, 0) << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty());
         // Band row, caption row, the two loads, the footer.
@@ -165,7 +188,7 @@ TEST_F(LoadsCliTest, BadArgumentsAndMissingDatabase)
         {{"load-documents", "--db", db + ".missing", "--load", "1"}, 1, "not found"},
     };
     for (const Case &c : cases) {
-        const CliRun run = cargas(c.args);
+        const auto run = cargas(c.args);
         EXPECT_EQ(run.status, c.status) << c.args.join(' ').toStdString();
         EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty());
