@@ -51,16 +51,18 @@ TDataModule_Library::TDataModule_Library(QObject *owner)
       siLangDispatcher_Main({QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")}),
       Database1(QStringLiteral("Data_Base"))
 {
-    Database1.setParams(configuredProfile());
+    // The installation's values come in only when Data_Base connects on its own: start-up makes no
+    // connection and must not fail on a broken configuration.
+    Database1.setParams(configuredProfile({}));
+    Database1.beforeConnect = [this](platform::db::Database &database) { Database1BeforeConnect(database); };
     Database1.afterConnect = [this](platform::db::Database &database) { Database1AfterConnect(database); };
     DataModuleCreate();
 }
 
 TDataModule_Library::~TDataModule_Library() { Database1.close(); }
 
-QStringList TDataModule_Library::configuredProfile()
+QStringList TDataModule_Library::configuredProfile(const InstallationConfig &config)
 {
-    const InstallationConfig config = InstallationConfig::load();
     return {
         QStringLiteral("SERVER NAME=") + config.serverName,
         QStringLiteral("USER NAME=") + config.userName,
@@ -132,6 +134,18 @@ QString TDataModule_Library::ReadSessionRows()
     query.setSql(QStringLiteral("delete quarv.quarv_session where name like '*BDE*%'"));
     query.execSql();
     return text;
+}
+
+void TDataModule_Library::Database1BeforeConnect(platform::db::Database &database)
+{
+    // A profile the session rows replaced is used as it stands.
+    if (database.params() != configuredProfile({}))
+        return;
+    const InstallationConfig installation = InstallationConfig::load();
+    if (installation.serverName.isEmpty())
+        throw platform::Error(QStringLiteral("A configuração da instalação %1 não informa o servidor do banco (SERVER NAME).")
+                                  .arg(QDir::toNativeSeparators(InstallationConfig::path())));
+    database.setParams(configuredProfile(installation));
 }
 
 void TDataModule_Library::Database1AfterConnect(platform::db::Database &database)

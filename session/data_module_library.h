@@ -8,9 +8,11 @@
 #include <QObject>
 #include <QString>
 
+struct InstallationConfig;
+
 class TDataModule_Library : public QObject {
 public:
-    // Runs DataModuleCreate; makes no database connection.
+    // Runs DataModuleCreate; makes no database connection and reads no configuration.
     explicit TDataModule_Library(QObject *owner = nullptr);
     ~TDataModule_Library() override;
 
@@ -22,15 +24,18 @@ public:
     void HandOver(const cargas_db_handle *handle);
     // Reads and deletes the host's session rows; one "key=value" line each, ended by CR LF.
     QString ReadSessionRows();
+    // Runs before Data_Base opens a connection of its own: while the profile is still the one it
+    // started with, reads the installation's configuration into it. Raises platform::Error when
+    // that configuration cannot be read or names no server.
+    void Database1BeforeConnect(platform::db::Database &database);
     // Runs when Data_Base opens a connection of its own: role, NLS parameters, default company.
     void Database1AfterConnect(platform::db::Database &database);
     void SetEmpresa(double codigoEmpresa);
 
-    // The connection profile Data_Base starts with: the fixed driver settings plus the
-    // installation's server alias and login.
-    static QStringList configuredProfile();
-
 private:
+    // The fixed driver settings with the installation's server alias and login (empty in the
+    // profile Data_Base starts with).
+    static QStringList configuredProfile(const InstallationConfig &config);
     void DataModuleCreate();
 };
 

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTextStream>
 
@@ -16,14 +17,30 @@ QString InstallationConfig::path()
         .filePath(QStringLiteral("cargas/cargas.conf"));
 }
 
+namespace {
+
+// Why the file cannot be read, in the user's words (Qt's own texts are English).
+QString unreadableReason(const QFile &file)
+{
+    const QFileInfo info(file.fileName());
+    if (info.isDir())
+        return QStringLiteral("o caminho é uma pasta, não um arquivo");
+    if (!info.isReadable())
+        return QStringLiteral("sem permissão de leitura");
+    return file.errorString();
+}
+
+} // namespace
+
 InstallationConfig InstallationConfig::load()
 {
     InstallationConfig config;
     QFile file(path());
     if (!file.exists())
         return config;
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw platform::Error(QStringLiteral("Não foi possível ler a configuração %1: %2").arg(file.fileName(), file.errorString()));
+    if (QFileInfo(file.fileName()).isDir() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw platform::Error(QStringLiteral("Não foi possível ler a configuração da instalação %1: %2.")
+                                  .arg(QDir::toNativeSeparators(file.fileName()), unreadableReason(file)));
     QTextStream in(&file);
     while (!in.atEnd()) {
         const QString line = in.readLine();

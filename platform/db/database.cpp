@@ -80,6 +80,8 @@ void Database::open()
 {
     if (connection_)
         return;
+    if (beforeConnect)
+        beforeConnect(*this);
     const QString server = param(kServerNameKey);
     if (server.isEmpty())
         throw DatabaseError(QStringLiteral("Database '%1': the connection profile names no SERVER NAME").arg(name_));

@@ -38,8 +38,9 @@ public:
     // Adopts a host's connection: opens nothing, runs no after-connect handler.
     void attachHandle(const cargas_db_handle *handle);
     void detachHandle();
-    // Opens a connection of its own from the profile (SERVER NAME) and runs afterConnect; does
-    // nothing when already connected. If afterConnect fails the connection is closed again.
+    // Runs beforeConnect (which may still change the profile), opens a connection of its own from
+    // the profile (SERVER NAME) and runs afterConnect; does nothing when already connected. If
+    // beforeConnect fails nothing is opened; if afterConnect fails the connection is closed again.
     void open();
     // Closes every data set on this database, then its own connection or the attached handle.
     void close();
@@ -48,6 +49,7 @@ public:
     // The connection statements run on, opening one of its own when none is there.
     Connection &connection();
 
+    std::function<void(Database &)> beforeConnect;
     std::function<void(Database &)> afterConnect;
 
     // Bookkeeping of the queries open on this database (called by Query).

@@ -22,8 +22,9 @@ bool errorHookInstalled();
 // The default display: an error box with the error's text (platform::Error's message, else what()).
 void showErrorMessage(const std::exception &error);
 
-// Hands `error` to the hook. Never throws: an Abort raised by the hook is swallowed, any other
-// exception raised by the hook falls back to the default display of the original error.
+// Hands `error` to the hook. Never throws: an Abort raised by the hook is swallowed; any other
+// exception the hook raises replaces `error` and goes to the hook once more, and should the hook
+// fail on that one too, the default display shows it.
 void handleException(const std::exception &error) noexcept;
 
 // Runs `handler` inside the guard. Returns true when it ran to the end, false when an exception

@@ -1,7 +1,9 @@
 #include "errors/TF_Erro.h"
 #include "errors/TF_ProcessarContabilizacaoInconsistencia.h"
+#include "module/module_startup.h"
 #include "platform/core/errors.h"
 #include "platform/sqlite/server_objects.h"
+#include "platform/ui/error_hook.h"
 #include "platform/ui/grid_view.h"
 #include "tests/errors/error_fixture.h"
 #include "tests/support/recording_services.h"
@@ -262,6 +264,56 @@ TEST_F(ErrorWindow, FailuresOfTheAccountingSteps)
         EXPECT_EQ(cleanUps, c.cleanUps);
         EXPECT_EQ(F_ProcessarContabilizacaoInconsistencia, nullptr);
     }
+}
+
+// The module's own hook, as DBSync installs it, reached by an exception escaping a window's
+// handler: a failing accounting step is shown in the error window, once.
+class ModuleErrorHook : public testing_support::ErrorFixture {
+protected:
+    void SetUp() override
+    {
+        ErrorFixture::SetUp();
+        bind();  // puts DBSync's hook back in place of the fixture's
+        QObject::connect(&button, &QToolButton::clicked, platform::ui::guarded([] { throw kAccountingError; }));
+    }
+
+    QToolButton button;  // a window's control whose handler meets the accounting error
+};
+
+TEST_F(ModuleErrorHook, AFailingAccountingStepIsShownInTheErrorWindow)
+{
+    addErrorText(QStringLiteral("ORA-04068"), QStringLiteral("A contabilização foi alterada; repita a operação."));
+    for (const char *step : {"grava_inconsistencia", "zera_inconsistencia"}) {
+        SCOPED_TRACE(step);
+        testing_support::services().reset();
+        erpdb::registerServerObjects();  // only this step fails
+        replaceProcedure(step, [] { throw DatabaseError(QStringLiteral("ORA-04068: estado do pacote descartado")); });
+        ScriptedUser script;
+        script.onNextModal([](QWidget *modal) {
+            EXPECT_EQ(modal, F_Erro);
+            EXPECT_EQ(F_Erro->Memo1->toPlainText(), QStringLiteral("A contabilização foi alterada; repita a operação."));
+            F_Erro->SpeedButton1Click();
+        });
+        button.click();
+        EXPECT_EQ(script.pendingActions(), 0) << "the error window did not open";
+        EXPECT_EQ(F_Erro->technicalMessage(), QStringLiteral("ORA-04068: estado do pacote descartado"));
+        EXPECT_TRUE(testing_support::services().messages.isEmpty()) << "a plain box showed the raw error";
+    }
+}
+
+TEST_F(ModuleErrorHook, AnAccountingStepThatKeepsFailingIsShownOnceInAPlainBox)
+{
+    int recordings = 0;
+    replaceProcedure("grava_inconsistencia", [&] {
+        throw DatabaseError(QStringLiteral("ORA-20900: CTB_ONLINE - falha ao gravar %1").arg(++recordings));
+    });
+    ScriptedUser script(std::chrono::seconds(2));  // no window may show
+    button.click();
+    EXPECT_FALSE(script.watchdogFired());
+    EXPECT_EQ(recordings, 2);
+    const auto &messages = testing_support::services().messages;
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].text, QStringLiteral("ORA-20900: CTB_ONLINE - falha ao gravar 1"));
 }
 
 } // namespace

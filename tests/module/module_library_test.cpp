@@ -2,8 +2,13 @@
 #include "host/module_library.h"
 #include "platform/core/errors.h"
 
+#include "tests/support/recording_services.h"
+#include "tests/support/scripted_user.h"
+
+#include <QApplication>
 #include <QCoreApplication>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -52,6 +57,45 @@ TEST(ModuleLibrary, LoadsBindsAndReleasesThroughTheEntryPoints)
     ModuleLibrary again(kLibrary);
     again.dbSync(&handle);
     again.libExit();
+}
+
+// A configuration the installation broke (here a folder where its file should be) concerns only the
+// module's own connection: loading works, the host's connection works, and only a statement that
+// makes the module connect on its own reports it.
+TEST(ModuleLibrary, ABrokenConfigurationIsReportedOnlyByTheModulesOwnConnection)
+{
+    erpdb::registerServerObjects();
+    erpdb::TemporaryDatabase database;
+    auto host = database.login(1);
+    const cargas_db_handle handle = host->handle();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    qputenv("CARGAS_CONFIG", folder.path().toLocal8Bit());
+    {
+        ModuleLibrary module(kLibrary);
+        // Before DBSync the inquiry reads the server clock on a connection of the module's own.
+        try {
+            module.showShippedLoads(false);
+            ADD_FAILURE() << "the module connected without a readable configuration";
+        } catch (const platform::Error &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Não foi possível ler a configuração da instalação %1: "
+                                                  "o caminho é uma pasta, não um arquivo.")
+                                       .arg(folder.path()));
+        }
+
+        module.dbSync(&handle);
+        testing_support::ScriptedUser noErrorWindow(std::chrono::seconds(2));
+        module.showShippedLoads(false);
+        QWidget *inquiry = nullptr;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window->objectName() == QStringLiteral("F_ConsultaCargasExpedidas") && window->isVisible())
+                inquiry = window;
+        EXPECT_NE(inquiry, nullptr);
+        EXPECT_FALSE(noErrorWindow.watchdogFired());
+        EXPECT_TRUE(testing_support::services().messages.isEmpty());
+        module.libExit();
+    }
+    qunsetenv("CARGAS_CONFIG");
 }
 
 } // namespace

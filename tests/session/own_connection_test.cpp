@@ -4,7 +4,9 @@
 #include "session/data_module_library.h"
 #include "tests/support/module_fixture.h"
 
+#include <QDir>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace {
 
@@ -17,6 +19,7 @@ protected:
         ASSERT_TRUE(folder.isValid());
         configPath = folder.filePath(QStringLiteral("cargas.conf"));
         qputenv("CARGAS_CONFIG", configPath.toLocal8Bit());
+        startProfile = DataModule_Library->Database1.params();
     }
     void TearDown() override
     {
@@ -43,6 +46,7 @@ protected:
 
     QTemporaryDir folder;
     QString configPath;
+    QStringList startProfile;  // the profile Data_Base has after start-up
 };
 
 TEST_F(OwnConnection, RunsTheLoginStepsWithTheProfilesDefaultCompany)
@@ -76,6 +80,39 @@ TEST_F(OwnConnection, AFailingLoginStepStopsTheRestAndReachesTheStatement)
 
     writeConfig(QString());  // no password configured: refused before any statement
     EXPECT_THROW(CurrentCompany(), platform::Error);
+}
+
+TEST_F(OwnConnection, ABrokenConfigurationIsReportedWhenTheConnectionOpensAndAFixedOneIsUsedNext)
+{
+    const QString native = QDir::toNativeSeparators(configPath);
+    const struct {
+        const char *name;
+        std::function<void()> breakIt;
+        QString message;
+    } cases[] = {
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkdir(configPath)); },
+         QStringLiteral("Não foi possível ler a configuração da instalação %1: o caminho é uma pasta, não um arquivo.").arg(native)},
+        {"no server", [&] { QFile::remove(configPath); },
+         QStringLiteral("A configuração da instalação %1 não informa o servidor do banco (SERVER NAME).").arg(native)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        DataModule_Library->Database1.close();
+        DataModule_Library->Database1.setParams(startProfile);
+        c.breakIt();
+        try {
+            CurrentCompany();
+            ADD_FAILURE() << "connected without a usable configuration";
+        } catch (const platform::Error &e) {
+            EXPECT_EQ(e.message(), c.message);
+        }
+        EXPECT_FALSE(DataModule_Library->Database1.connected());
+
+        QDir().rmdir(configPath);
+        writeConfig(database.rolePassword());
+        EXPECT_EQ(CurrentCompany().asInteger(), 1);  // DEFAULT COMPANY of the configured profile
+        EXPECT_EQ(DataModule_Library->Database1.param(QStringLiteral("SERVER NAME")), database.path());
+    }
 }
 
 } // namespace

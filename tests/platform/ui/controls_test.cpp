@@ -50,11 +50,17 @@ TEST(ErrorGuard, AbortIsSilentOtherErrorsReachTheHook)
     EXPECT_EQ(seen, (QStringList{QStringLiteral("ORA-20001: x"), QStringLiteral("Erro inesperado.")}));
     EXPECT_EQ(services().messages.size(), 1);
 
-    // A hook that fails itself falls back to the default display of the original error.
-    platform::ui::setErrorHook([](const std::exception &) { throw std::runtime_error("hook"); });
+    // A hook that fails gets its own failure once more; failing on that too, the default display
+    // shows that failure, not the original error.
+    seen.clear();
+    platform::ui::setErrorHook([&](const std::exception &e) {
+        seen << QString::fromUtf8(e.what());
+        throw std::runtime_error("hook " + std::to_string(seen.size()));
+    });
     platform::ui::guardedCall([] { throw platform::Error(QStringLiteral("Original")); });
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("Original"), QStringLiteral("hook 1")}));
     ASSERT_EQ(services().messages.size(), 2);
-    EXPECT_EQ(services().messages[1].text, QStringLiteral("Original"));
+    EXPECT_EQ(services().messages[1].text, QStringLiteral("hook 1"));
 }
 
 TEST(FormTest, ModalResults)
