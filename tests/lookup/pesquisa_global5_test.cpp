@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScreen>
 
 namespace {
 
@@ -48,6 +49,7 @@ TEST_F(PesquisaGlobal5, showsTheFullListAndItsChoices)
 {
     openPessoas([this](TF_PesquisaGlobal5 &d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Pesquisa "));
+        EXPECT_EQ(d.frameGeometry().center(), d.screen()->availableGeometry().center());  // not over the owner
         EXPECT_EQ(d.Query.recordCount(), 8);
         EXPECT_EQ(d.ComboBox1->currentText(), QStringLiteral("NOME"));
         EXPECT_EQ(d.ComboBox2->currentText(), QStringLiteral("Contendo"));
