@@ -31,6 +31,7 @@ TF_Global_Form5::TF_Global_Form5(QWidget *parent) : platform::ui::Form(parent)
     // Single-line fixed border; descendants make it sizeable.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(398, 210);
+    setCentredOnScreen(true);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

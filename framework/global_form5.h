@@ -1,7 +1,8 @@
 #pragma once
-// TF_Global_Form5: the root of the base windows. A white toolbar strip across the top (a top
-// margin, the toolbar ToolBar1 and a bottom line) above the client area where descendants place
-// their controls. Descendants add their toolbar buttons after the inherited ones.
+// TF_Global_Form5: the root of the base windows, centred on the screen. A white toolbar strip
+// across the top (a top margin, the toolbar ToolBar1 and a bottom line) above the client area
+// where descendants place their controls. Descendants add their toolbar buttons after the
+// inherited ones.
 #include "platform/ui/form.h"
 #include "platform/ui/tool_bar.h"
 

@@ -160,4 +160,7 @@ void TF_ConsultaCargasExpedidasDetalhe::Qr_NotaSaidaAfterOpen()
 {
     for (const char *name : {"VALOR_TOTAL", "TOTAL_PRODUTOS", "CTE_VALOR_TOTAL", "VALOR_TOTAL_CTE"})
         Qr_NotaSaida.fieldByName(QLatin1String(name)).setDisplayFormat(QStringLiteral("#,###,###,##0.00"));
+    // Issue and exit dates carry the time of day; the columns show the date alone.
+    for (const char *name : {"DATA_EMISSAO", "DATA_SAIDA", "DATA_EMISSAO_CTE"})
+        Qr_NotaSaida.fieldByName(QLatin1String(name)).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
 }

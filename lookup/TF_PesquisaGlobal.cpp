@@ -83,6 +83,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *owner)
     Cancela1 = PopupMenu1->addItem(QStringLiteral("Cancela"), {QKeySequence(Qt::Key_Escape)}, [this] { B_CancelaClick(); });
     PopupMenu2->addItem(QStringLiteral("&Localizar"), lookup::enterKeys(), [this] { Localizar1Click(); });
 
+    lookup::moveIntoListOnDown(Word_Search, DBGrid1);
     connect(B_Pesquisa, &QPushButton::clicked, this, platform::ui::guarded([this] { B_PesquisaClick(); }));
     connect(DBGrid1, &platform::ui::DBGrid::dblClick, this, platform::ui::guarded([this] { B_OKClick(); }));
     connect(DBGrid1, &platform::ui::DBGrid::titleClick, this, platform::ui::guarded([this](platform::ui::DBGridColumn &column) {

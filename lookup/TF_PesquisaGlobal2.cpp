@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QScreen>
 
 TF_PesquisaGlobal2 *F_PesquisaGlobal2 = nullptr;
 
@@ -43,8 +42,6 @@ void TF_PesquisaGlobal2::showSearch(bool on)
 
 void TF_PesquisaGlobal2::formShow()
 {
-    if (const QScreen *shown = screen())
-        move(shown->availableGeometry().center() - rect().center());
     if (Word_Search->isVisibleTo(this) && Word_Search->isEnabled())
         Word_Search->setFocus();
 }

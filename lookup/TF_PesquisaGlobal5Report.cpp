@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QStyle>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -113,6 +114,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *owner)
     setPopupMenu(PopupMenu1);
     PopupMenu2->addItem(QStringLiteral("Localizar"), lookup::enterKeys(), [this] { Localizar2Click(); });
 
+    lookup::moveIntoListOnDown(Word_Search, view.table());
     using platform::ui::guarded;
     connect(B_Localiza, &QToolButton::clicked, this, guarded([this] { B_LocalizaClick(); }));
     connect(Word_Search, &QLineEdit::textChanged, this, guarded([this] { Word_SearchChange(); }));
@@ -151,6 +153,7 @@ std::unique_ptr<QStringList> TF_PesquisaGlobal5Report::Open()
 
         const lookup::ReportLayout layout = lookup::ReportLayoutFor(lookup::fieldNames(Query), flag, multi,
                                                                     int(parametrosPesquisa.DefaultField.asInteger()));
+        // Without SEL the tick column would bind the first display column and ticks would overwrite it.
         if (multi && layout.selField < 0)
             throw platform::Error(QStringLiteral("A pesquisa de seleção múltipla precisa da coluna SEL."));
         selField_ = layout.selField;

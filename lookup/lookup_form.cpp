@@ -30,6 +30,7 @@ LookupForm::LookupForm(QWidget *parent)
     layout->addWidget(ToolBar1);
     layout->addLayout(body_, 1);
     setClientSize(640, 400);
+    setCentredOnScreen(true);
 
     connect(B_OK, &QToolButton::clicked, this, platform::ui::guarded([this] { B_OKClick(); }));
     connect(B_Cancela, &QToolButton::clicked, this, platform::ui::guarded([this] { B_CancelaClick(); }));

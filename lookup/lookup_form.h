@@ -1,7 +1,7 @@
 #pragma once
-// What the lookup dialogs share: a modal form with a toolbar holding "&OK" and "&Cancela", the
-// query on Data_Base with its data source, and confirmation. Each dialog adds its search panel,
-// grid and menus. Main (UI) thread only.
+// What the lookup dialogs share: a modal form centred on the screen with a toolbar holding "&OK"
+// and "&Cancela", the query on Data_Base with its data source, and confirmation. Each dialog adds
+// its search panel, grid and menus. Main (UI) thread only.
 #include "platform/db/data_source.h"
 #include "platform/db/query.h"
 #include "platform/ui/form.h"

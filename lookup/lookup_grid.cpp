@@ -4,9 +4,38 @@
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
 
 namespace lookup {
+namespace {
+
+class DownIntoList : public QObject {
+public:
+    DownIntoList(QLineEdit *box, QAbstractItemView *list) : QObject(box), list_(list) { box->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || !list_)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Down || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        list_->setFocus(Qt::OtherFocusReason);
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, key->modifiers());
+        QCoreApplication::sendEvent(list_, &down);
+        return true;
+    }
+
+private:
+    QPointer<QAbstractItemView> list_;
+};
+
+} // namespace
 
 platform::ui::DBGrid *makeLookupGrid(platform::db::DataSource &source, QWidget *parent)
 {
@@ -25,6 +54,8 @@ platform::ui::DBGrid *makeLookupGrid(platform::db::DataSource &source, QWidget *
     titles->setFont(bold);
     return grid;
 }
+
+void moveIntoListOnDown(QLineEdit *box, QAbstractItemView *list) { new DownIntoList(box, list); }
 
 QStringList fieldNames(platform::db::Query &query)
 {

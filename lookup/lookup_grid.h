@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+class QAbstractItemView;
+class QLineEdit;
 class QWidget;
 
 namespace platform::db {
@@ -19,6 +21,10 @@ namespace lookup {
 // A read-only grid over `source` with row indicator, column and row lines, resizable columns and
 // clickable, hot-tracked titles in bold; one column per field, captioned with its name.
 platform::ui::DBGrid *makeLookupGrid(platform::db::DataSource &source, QWidget *parent);
+
+// A Down arrow typed in the search box `box` moves into `list`: the list takes the focus and the key,
+// so its current row moves to the next one (to the first when it has none).
+void moveIntoListOnDown(QLineEdit *box, QAbstractItemView *list);
 
 // The query's field names, in column order.
 QStringList fieldNames(platform::db::Query &query);

@@ -73,6 +73,7 @@ QString CaseValue(const QString &value, LetterCase letterCase)
 
 QString FilterLine(const SearchFilter &filter)
 {
+    // No column would give the zero-length name "", which the database rejects in obscure words.
     if (filter.column.isEmpty())
         throw platform::Error(QStringLiteral("Selecione a coluna da pesquisa."));
     return QStringLiteral("WHERE ") + ColumnExpression(filter.column, filter.letterCase) + QLatin1Char(' ')

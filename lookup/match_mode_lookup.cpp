@@ -25,6 +25,7 @@ MatchModeLookup::MatchModeLookup(const QStringList &operators, SearchPanel::Case
     body()->addWidget(Panel1);
     body()->addWidget(DBGrid1, 1);
     setPopupMenu(PopupMenu1);
+    moveIntoListOnDown(Word_Search, DBGrid1);
     connect(DBGrid1, &platform::ui::DBGrid::titleClick, this,
             platform::ui::guarded([this](platform::ui::DBGridColumn &column) { DBGrid1TitleClick(column); }));
     connect(DBGrid1, &platform::ui::DBGrid::dblClick, this, platform::ui::guarded([this] { B_OKClick(); }));

@@ -195,6 +195,12 @@ QString DataSetModel::displayText(int row, int column) const
     return q->field(f).displayTextOf(v);
 }
 
+Qt::Alignment DataSetModel::summaryAlignment(int column) const
+{
+    const bool numeric = isNumeric(column) || summaryValue(column).isNumeric();
+    return (numeric ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+}
+
 bool DataSetModel::isChecked(int row, int column) const
 {
     if (column < 0 || column >= int(specs_.size()))

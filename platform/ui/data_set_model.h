@@ -98,6 +98,9 @@ public:
     // The summary's value over every row (null while the data set is closed or the field unbound).
     Variant summaryValue(int column) const;
     QString summaryText(int column) const;
+    // A summary that is a number is right-aligned, as numeric cells are, also under a column that
+    // holds no value (a sum of another field).
+    Qt::Alignment summaryAlignment(int column) const;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;

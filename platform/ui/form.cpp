@@ -9,6 +9,8 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScreen>
+#include <algorithm>
 
 namespace platform::ui {
 
@@ -79,8 +81,24 @@ void Form::formShow() {}
 void Form::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        guardedCall([this] { formShow(); });
+    if (event->spontaneous())
+        return;
+    if (centredOnScreen_)
+        centreOnScreen();
+    guardedCall([this] { formShow(); });
+}
+
+void Form::centreOnScreen()
+{
+    const QScreen *shownOn = screen();  // the primary screen until the window is on one
+    if (!shownOn || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    // The size is final here: the layout has been applied before the window is shown.
+    const QRect available = shownOn->availableGeometry();
+    QRect frame = frameGeometry();
+    frame.moveCenter(available.center());
+    // A window larger than the screen keeps its title bar in reach.
+    move(std::max(frame.left(), available.left()), std::max(frame.top(), available.top()));
 }
 
 void Form::keyPressEvent(QKeyEvent *event)

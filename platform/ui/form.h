@@ -9,6 +9,8 @@
 // - Pop-up menu: the window's context menu; its items' shortcuts work wherever the focus is inside
 //   the window, unless the focused control claims the key itself.
 // - formShow() runs, guarded, each time the window is shown.
+// - Centred on the screen: each showing places the window in the middle of the available area of
+//   the screen it is on, whatever its owner (a hidden owner would otherwise pull it to the corner).
 // Esc does nothing by itself (a plain dialog would close): a window that closes on Esc gives a
 // pop-up menu item that shortcut. Main (UI) thread only.
 #include <QDialog>
@@ -42,6 +44,9 @@ public:
     // The design's client area.
     void setClientSize(int width, int height) { resize(width, height); }
 
+    bool centredOnScreen() const { return centredOnScreen_; }
+    void setCentredOnScreen(bool on) { centredOnScreen_ = on; }
+
     void done(int result) override;
 
 protected:
@@ -57,10 +62,12 @@ protected:
 
 private:
     bool previewKey(QObject *receiver, QKeyEvent *event);
+    void centreOnScreen();
 
     QPointer<QMenu> popupMenu_;
     ModalResult modalResult_ = ModalResult::None;
     bool keyPreview_ = false;
+    bool centredOnScreen_ = false;
 };
 
 } // namespace platform::ui

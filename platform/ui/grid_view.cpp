@@ -587,7 +587,7 @@ void GridView::paintFooter(QPainter *painter, int xOffset) const
         painter->drawLine(box.bottomLeft(), box.bottomRight());
         painter->drawLine(box.topRight(), box.bottomRight());
         painter->setPen(styles_.footer.textColor.value_or(palette().windowText().color()));
-        const Qt::Alignment align = (model_->isNumeric(c) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+        const Qt::Alignment align = model_->summaryAlignment(c);
         const QRect textRect = box.adjusted(kCellPadding, 0, -kCellPadding, 0);
         painter->drawText(textRect, int(align), painter->fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()));
     }

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 
 namespace platform::ui {
 namespace {
@@ -18,6 +19,22 @@ QStringList qtFilters(const QString &filter)
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
         out << QStringLiteral("%1 (%2)").arg(parts[i].section(QLatin1Char('('), 0, 0).trimmed(),
                                             QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')));
+    return out;
+}
+
+// The extension each choice of the filter names ("xlsx" for "*.XLSX"), empty where a choice names
+// none or several ("*.*", "*.htm;*.html").
+QStringList filterExtensions(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (qsizetype i = 1; i < parts.size(); i += 2) {
+        const QString pattern = parts[i].trimmed();
+        const QString extension = pattern.mid(2);
+        const bool plain = pattern.startsWith(QLatin1String("*.")) && !extension.isEmpty()
+                           && !extension.contains(QRegularExpression(QStringLiteral("[*?;.\\s]")));
+        out << (plain ? extension.toLower() : QString());
+    }
     return out;
 }
 
@@ -62,7 +79,16 @@ public:
         dialog.setNameFilters(filters);
         if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
             dialog.selectNameFilter(filters[request.filterIndex - 1]);
-        dialog.setDefaultSuffix(request.defaultExtension);
+        // A name typed without extension takes the one of the chosen file type, following the
+        // user's choice; the default extension serves only file types that name no single one.
+        const QStringList extensions = filterExtensions(request.filter);
+        const auto suffixFor = [&](qsizetype choice) {
+            const QString extension = extensions.value(choice);
+            return extension.isEmpty() ? request.defaultExtension : extension;
+        };
+        dialog.setDefaultSuffix(suffixFor(filters.indexOf(dialog.selectedNameFilter())));
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&](const QString &chosen) { dialog.setDefaultSuffix(suffixFor(filters.indexOf(chosen))); });
         if (!request.fileName.isEmpty())
             dialog.selectFile(request.fileName);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -25,7 +25,9 @@ struct SaveFileRequest {
     QString title;
     QString filter;            // "Excel (*.xls)|*.xls|..." pairs as the platform writes them
     int filterIndex = 1;       // 1-based preselected choice
-    QString defaultExtension;  // handed to the dialog as it is
+    // A name typed without extension gets the extension of the chosen file type ("*.xlsx"), or
+    // this one when that type names no single extension.
+    QString defaultExtension;
     QString fileName;
 };
 

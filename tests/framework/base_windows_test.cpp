@@ -1,4 +1,4 @@
-// The base windows: Esc and the close button, Enter moving the focus (and what grids and memos do
+// The base windows: centred on the screen, Esc and the close button, Enter moving the focus (and what grids and memos do
 // with it), the inquiry toolbar and its search step, and title-click sorting of a query's statement.
 #include "framework/consult_form5.h"
 #include "framework/single_form5.h"
@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -71,6 +72,32 @@ void activate(QWidget *modal)
 {
     QApplication::setActiveWindow(modal);
     EXPECT_TRUE(QTest::qWaitForWindowActive(modal));
+}
+
+// Where a window appears when its owner is a hidden window in the corner, as the module's are.
+QRect shownFrame(QSize size)
+{
+    QWidget owner(nullptr, Qt::Window);
+    owner.setAttribute(Qt::WA_DontShowOnScreen);
+    TF_Single_Form5 window(&owner);
+    window.resize(size);
+    QRect frame;
+    ScriptedUser user;
+    user.onNextModal([&](QWidget *modal) {
+        frame = modal->frameGeometry();
+        testing_support::closeModal(modal);
+    });
+    window.showModal();
+    return frame;
+}
+
+TEST(GlobalForm, OpensCentredOnTheScreenWhateverItsOwner)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_GE(screen.width(), 640);
+    EXPECT_EQ(shownFrame({400, 210}).center(), screen.center());
+    // Larger than the screen: the title bar stays in reach.
+    EXPECT_EQ(shownFrame(screen.size() * 2).topLeft(), screen.topLeft());
 }
 
 TEST(SingleForm, EscFromAnEditEndsTheModalShowingWithCancel)

@@ -3,8 +3,13 @@
 #include "tests/platform/export/export_test_support.h"
 #include "tests/platform/export/shipped_loads_fixture.h"
 #include "tests/support/recording_services.h"
+#include "tests/support/scripted_user.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -93,6 +98,46 @@ TEST_F(ExportGridTest, RefusesOtherExtensionsAfterTheDialogWritingNothing)
         EXPECT_TRUE(ui.messages.isEmpty()) << name;
     }
     EXPECT_TRUE(filesIn(folder.path()).isEmpty());
+}
+
+// The desktop's own save dialog: a name typed without extension takes the one of the file type
+// chosen there; a name typed with another extension keeps it and is refused.
+TEST_F(ExportGridTest, ANameTypedWithoutExtensionTakesTheChosenFileType)
+{
+    struct Case {
+        const char *typed;
+        int fileTypeDowns;  // Down keys in the file type list from the preselected first type
+        const char *written;
+    };
+    const Case cases[] = {{"cargas", 0, "cargas.xlsx"}, {"outra", 1, "outra.xls"}, {"dados.csv", 0, nullptr}};
+    for (const Case &c : cases) {
+        platform::ui::setServices(nullptr);  // Qt's dialogs
+        testing_support::ScriptedUser user;
+        user.onNextModal([&](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            ASSERT_NE(dialog, nullptr);
+            auto *fileType = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_TRUE(fileType && name);
+            for (int i = 0; i < c.fileTypeDowns; ++i)
+                QTest::keyClick(fileType, Qt::Key_Down);
+            name->setText(folder.filePath(QString::fromUtf8(c.typed)));
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        if (c.written)
+            user.closeNextModal();  // the completion message
+        try {
+            ExportGrid(grid);
+            EXPECT_TRUE(c.written) << c.typed << ": no error";
+        } catch (const platform::Error &e) {
+            EXPECT_FALSE(c.written) << c.typed;
+            EXPECT_EQ(e.message(), QStringLiteral("Extensão de arquivo não suportada!"));
+        }
+        platform::ui::setServices(&ui);
+    }
+    EXPECT_EQ(filesIn(folder.path()), (QStringList{QStringLiteral("cargas.xlsx"), QStringLiteral("outra.xls")}));
+    EXPECT_EQ(fileBytes(folder.filePath(QStringLiteral("cargas.xlsx"))).left(4), QByteArray("PK\x03\x04"));
+    EXPECT_EQ(fileBytes(folder.filePath(QStringLiteral("outra.xls"))).left(4), QByteArray("\xD0\xCF\x11\xE0"));
 }
 
 TEST_F(ExportGridTest, DecliningToReplaceLeavesTheFileAndShowsNothingMore)

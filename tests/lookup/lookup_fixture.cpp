@@ -34,12 +34,15 @@ void LookupFixture::SetUp()
              {QStringLiteral("n"), QString::fromUtf8(r.nome)},
              {QStringLiteral("ci"), QString::fromUtf8(r.cidade)},
              {QStringLiteral("a"), r.ativo}});
-    lookup::CreateLookupDialogs();
+    owner = std::make_unique<QWidget>(nullptr, Qt::Window);
+    owner->setAttribute(Qt::WA_DontShowOnScreen);
+    lookup::CreateLookupDialogs(owner.get());
 }
 
 void LookupFixture::TearDown()
 {
     lookup::DestroyLookupDialogs();
+    owner.reset();
     database.close();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A fresh in-memory database named Data_Base per test, with a small people table, and the lookup
-// singletons created as the module's start-up creates them. Plus the user's hands: helpers that
-// drive the dialogs with real key and mouse events.
+// singletons created as the module's start-up creates them (owned by a hidden window). Plus the
+// user's hands: helpers that drive the dialogs with real key and mouse events.
 #include "lookup/lookup_dialogs.h"
 #include "platform/db/database.h"
 #include "platform/db/engine.h"
@@ -9,6 +9,7 @@
 #include "tests/support/recording_services.h"
 #include "tests/support/scripted_user.h"
 
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -36,6 +37,7 @@ protected:
     std::unique_ptr<platform::db::Connection> connection;
     cargas_db_handle handle{};
     platform::db::Database database{QStringLiteral("Data_Base")};
+    std::unique_ptr<QWidget> owner;
 };
 
 // Makes the modal window the active one, so keys reach its focused control and shortcuts.

@@ -44,7 +44,6 @@ protected:
     }
 };
 
-// Disabled until fixed: picks the wrong row; the active/inactive search needs fixing.
 TEST_F(PesquisaGlobal5Report, theShowStepSearchesActiveRows)
 {
     const auto picked = open(Pessoas, false, [](TF_PesquisaGlobal5Report &d) {
@@ -77,8 +76,9 @@ TEST_F(PesquisaGlobal5Report, theShowStepSearchesActiveRows)
         EXPECT_EQ(codes(d.Query), (QList<qint64>{3, 10}));
 
         click(d.chkAtivos);
-        d.cxGrid1DBTableView1->table()->setFocus();
-        press(d.cxGrid1DBTableView1->table(), Qt::Key_Down);
+        d.Word_Search->setFocus();
+        press(d.Word_Search, Qt::Key_Down);  // into the list, one row down
+        EXPECT_EQ(focused(), d.cxGrid1DBTableView1->table());
         press(d.cxGrid1DBTableView1->table(), Qt::Key_Return);
     });
     ASSERT_TRUE(picked);
@@ -110,7 +110,6 @@ TEST_F(PesquisaGlobal5Report, exactlyOneRowConfirmsAtOnceAlsoOnShow)
     EXPECT_EQ(*picked, QStringList{"2"});
 }
 
-// Disabled until fixed: the dialog window never becomes active offscreen.
 TEST_F(PesquisaGlobal5Report, multiSelectCollection)
 {
     // Several rows, none ticked: an empty list, not a null one.

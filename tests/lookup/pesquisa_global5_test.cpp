@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScreen>
 
 namespace {
 
@@ -48,6 +49,7 @@ TEST_F(PesquisaGlobal5, showsTheFullListAndItsChoices)
 {
     openPessoas([this](TF_PesquisaGlobal5 &d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Pesquisa "));
+        EXPECT_EQ(d.frameGeometry().center(), d.screen()->availableGeometry().center());  // not over the owner
         EXPECT_EQ(d.Query.recordCount(), 8);
         EXPECT_EQ(d.ComboBox1->currentText(), QStringLiteral("NOME"));
         EXPECT_EQ(d.ComboBox2->currentText(), QStringLiteral("Contendo"));
@@ -99,9 +101,10 @@ TEST_F(PesquisaGlobal5, severalRowsStayOpenOnTheFirstWithTheFocusInTheValueBox)
         EXPECT_EQ(codes(d.Query), (QList<qint64>{1, 3, 9}));
         EXPECT_EQ(d.Query.recNo(), 0);
         EXPECT_EQ(focused(), d.Word_Search);
-        // The user goes down one row and confirms with Enter in the grid.
-        d.DBGrid1->setFocus();
-        press(d.DBGrid1, Qt::Key_Down);
+        // Down in the value box goes into the list, one row down; Enter in the grid confirms.
+        press(d.Word_Search, Qt::Key_Down);
+        EXPECT_EQ(focused(), d.DBGrid1);
+        EXPECT_EQ(d.Query.recNo(), 1);
         press(d.DBGrid1, Qt::Key_Return);
     });
     EXPECT_EQ(picked, Variant(std::int64_t(3)));

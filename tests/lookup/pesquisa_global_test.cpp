@@ -66,7 +66,9 @@ TEST_F(PesquisaGlobal, theSearchWordIsBoundWithTheMatchMode)
         typeInto(d.Word_Search, QStringLiteral("es"));
         press(d.Word_Search, Qt::Key_Return);
         EXPECT_EQ(codes(d.Query), (QList<qint64>{9, 12}));
-        press(d.DBGrid1, Qt::Key_Down);
+        d.Word_Search->setFocus();
+        press(d.Word_Search, Qt::Key_Down);  // into the list, one row down
+        EXPECT_EQ(focused(), d.DBGrid1);
         press(d.DBGrid1, Qt::Key_Return);  // the grid's "OK"
     });
     EXPECT_EQ(picked, Variant(std::int64_t(12)));
