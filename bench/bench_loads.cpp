@@ -6,7 +6,7 @@
 // <build>/bench-data) and reused; a database dates its loads up to the day it was generated, so
 // the inquiry's day is the latest load day found in it. Before the timings the query plan of
 // every branch is printed, and the run fails when a branch does not read romaneio through the
-// period's index or when the final step rescans a sub-query for each load.
+// period's index or when a step scans a source once per row of another.
 //
 // Then the inquiry runs once for 1, 3, 6, 12 and 36 months ending on that day, each beside its
 // floor: the same period's loads, orders, items and invoices read through the indexes by a plain
@@ -241,26 +241,30 @@ bool checkBranchPlans(const std::vector<PlanStep> &plan)
     return periodSearches == 9 && !scans;
 }
 
-// The final step joins the loads to their capacities and paid freight: only its first loop may
-// scan; a later one that scans would read a whole sub-query again for every load. Returns false
-// when one does.
-bool checkFinalStepPlan(const std::vector<PlanStep> &plan)
+// Prints the final step (the top of the plan). Within any step only the outermost loop may scan:
+// an inner loop that scans reads a whole source again for every row of the outer one, which the
+// statement must never do (its cost would grow with the square of the loads). Returns false when
+// one does.
+bool checkNoNestedScan(const std::vector<PlanStep> &plan)
 {
     std::printf("final step of the load statement:\n");
-    int loops = 0;
-    bool rescans = false;
+    std::map<int, int> loopsPerStep;
+    QStringList nested;
     for (const PlanStep &step : plan) {
-        if (step.parent != 0)
+        if (step.parent == 0)
+            std::printf("  %s\n", qPrintable(step.detail));
+        const bool scan = step.detail.startsWith(QLatin1String("SCAN "));
+        if (!scan && !step.detail.startsWith(QLatin1String("SEARCH ")))
             continue;
-        std::printf("  %s\n", qPrintable(step.detail));
-        if (!step.detail.startsWith(QLatin1String("SCAN ")) && !step.detail.startsWith(QLatin1String("SEARCH ")))
-            continue;
-        if (loops++ > 0 && step.detail.startsWith(QLatin1String("SCAN ")))
-            rescans = true;
+        if (scan && loopsPerStep[step.parent] > 0)
+            nested << step.detail;
+        ++loopsPerStep[step.parent];
     }
-    std::printf("%s\n\n", rescans ? "the final step SCANS a sub-query once per load"
-                                    : "the final step reaches every sub-query through an index");
-    return !rescans;
+    if (nested.isEmpty())
+        std::printf("no step scans a source once per row of another\n\n");
+    else
+        std::printf("scanned once per row of another source: %s\n\n", qPrintable(nested.join(QLatin1String("; "))));
+    return nested.isEmpty();
 }
 
 // The period's loads, orders, items and invoices read through the indexes: what any inquiry of
@@ -350,7 +354,7 @@ int main(int argc, char **argv)
         std::printf("query plan of the load statement (%s loads):\n", "1,000,000");
         const std::vector<PlanStep> plan = queryPlan(demo(kLarge), loads::loadStatement());
         const bool branchesOk = checkBranchPlans(plan);
-        if (!checkFinalStepPlan(plan) || !branchesOk)
+        if (!checkNoNestedScan(plan) || !branchesOk)
             return 1;
         printPeriods(demo(kLarge));
         RatioReporter reporter;
