@@ -7,7 +7,10 @@ namespace loads {
 // Every branch that reads quarv_ven.romaneio restricts its own alias to the company, the period
 // and the carrier, so each sub-query reads only the period's loads through the index on
 // (codigo_empresa, trunc(data)). The load's recorded freight is carried as a load-level column and
-// counted once per load, not once per order and invoice row.
+// counted once per load, not once per order and invoice row. The final aggregation brings each
+// load's rows, capacity and paid freight together by a union grouped per load rather than by outer
+// joins: every part is read once, so the cost follows the period's loads whatever the planner
+// estimates (a nested loop would read carga_romaneio and nota_cte again for every load).
 const QString &loadStatement()
 {
     static const QString text = QStringLiteral(R"SQL(with carga_romaneio as (
@@ -241,60 +244,86 @@ romaneios as (
      and r.sequencial_transportadora = decode(nvl(:sequencial_transportadora, 0), 0, r.sequencial_transportadora, :sequencial_transportadora)
      and r.codigo_veiculo = decode(nvl(:codigo_veiculo, 0), 0, r.codigo_veiculo, :codigo_veiculo)
 )
-select ro.sequencial_romaneio,
-       ro.data,
-       ro.data_entrega,
-       initcap(to_char(ro.data_entrega, 'mon/yyyy')) mes_ano_extenso,
-       ro.unidade_origem,
-       ro.destino_regiao_venda,
-       ro.sequencial_regiao_venda || ' - ' || ro.regiao_venda_descricao descricao_regiao_venda,
-       ro.uf_do_cliente,
-       decode(nvl(ro.tipo_transporte, 'PR'), 'TE', 'Terceiros', 'Próprio') descricao_tipo_transporte,
-       ro.sequencial_transportadora,
-       ro.razao_social_transportadora,
-       decode(ro.sequencial_transportadora, null, null,
-              ro.sequencial_transportadora || ' - ' || ro.razao_social_transportadora) descricao_transportadora,
-       ro.placa_veiculo,
-       ro.descricao_veiculo,
-       cr.capacidade_carga,
-       cr.peso_bruto,
+select x.sequencial_romaneio,
+       x.data,
+       x.data_entrega,
+       initcap(to_char(x.data_entrega, 'mon/yyyy')) mes_ano_extenso,
+       x.unidade_origem,
+       x.destino_regiao_venda,
+       x.sequencial_regiao_venda || ' - ' || x.regiao_venda_descricao descricao_regiao_venda,
+       x.uf_do_cliente,
+       decode(nvl(x.tipo_transporte, 'PR'), 'TE', 'Terceiros', 'Próprio') descricao_tipo_transporte,
+       x.sequencial_transportadora,
+       x.razao_social_transportadora,
+       decode(x.sequencial_transportadora, null, null,
+              x.sequencial_transportadora || ' - ' || x.razao_social_transportadora) descricao_transportadora,
+       x.placa_veiculo,
+       x.descricao_veiculo,
+       x.capacidade_carga,
+       x.peso_bruto,
        case
-         when cr.peso_bruto > 0 and cr.capacidade_carga > 0 then round(cr.peso_bruto / cr.capacidade_carga, 4) * 100
+         when x.peso_bruto > 0 and x.capacidade_carga > 0 then round(x.peso_bruto / x.capacidade_carga, 4) * 100
          else 0
        end percentual_ocupacao,
-       ro.km_final - ro.km_inicial km_rodado,
-       sum(ro.qtde_pedido_carga) total_entrega,
-       sum(nvl(ro.valor_carga, 0)) valor_carga,
-       nvl(ro.valor_frete, 0) valor_frete,
-       nvl(nc.cte_valor_total, 0) valor_pago_cte,
+       x.km_final - x.km_inicial km_rodado,
+       x.total_entrega,
+       x.valor_carga,
+       nvl(x.valor_frete, 0) valor_frete,
+       nvl(x.cte_valor_total, 0) valor_pago_cte,
        case
-         when nvl(ro.valor_frete, 0) > 0 then nvl(ro.valor_frete, 0) - nvl(nc.cte_valor_total, 0)
+         when nvl(x.valor_frete, 0) > 0 then nvl(x.valor_frete, 0) - nvl(x.cte_valor_total, 0)
          else 0
        end diferenca,
        case
-         when nvl(ro.valor_frete, 0) > 0 and sum(nvl(ro.valor_carga, 0)) > 0
-           then round(nvl(ro.valor_frete, 0) / sum(nvl(ro.valor_carga, 0)), 4) * 100
+         when nvl(x.valor_frete, 0) > 0 and x.valor_carga > 0 then round(nvl(x.valor_frete, 0) / x.valor_carga, 4) * 100
          else 0
        end percentual_frete,
        case
-         when nvl(ro.valor_frete, 0) > 0 and cr.peso_bruto > 0 then round(nvl(ro.valor_frete, 0) / cr.peso_bruto, 4)
+         when nvl(x.valor_frete, 0) > 0 and x.peso_bruto > 0 then round(nvl(x.valor_frete, 0) / x.peso_bruto, 4)
          else 0
        end custo_frete,
        case
-         when nvl(ro.valor_frete, 0) > 0 and cr.peso_bruto > 0 then round(nvl(ro.valor_frete, 0) / cr.peso_bruto, 4) * 1000
+         when nvl(x.valor_frete, 0) > 0 and x.peso_bruto > 0 then round(nvl(x.valor_frete, 0) / x.peso_bruto, 4) * 1000
          else 0
        end custo_frete_ton
-  from romaneios ro
-  left join carga_romaneio cr
-    on cr.sequencial_romaneio = ro.sequencial_romaneio
-  left join nota_cte nc
-    on nc.sequencial_romaneio = ro.sequencial_romaneio
- group by ro.sequencial_romaneio, ro.data, ro.data_entrega, ro.codigo_empresa, ro.unidade_origem,
-          ro.destino_regiao_venda, ro.regiao_venda_descricao, ro.sequencial_regiao_venda, ro.uf_do_cliente,
-          ro.tipo_transporte, ro.sequencial_transportadora, ro.razao_social_transportadora, ro.codigo_veiculo,
-          ro.placa_veiculo, ro.descricao_veiculo, ro.km_final, ro.km_inicial, ro.valor_frete,
-          cr.capacidade_carga, cr.peso_bruto, nc.cte_valor_total
- order by ro.data_entrega, ro.data)SQL");
+  from (select u.sequencial_romaneio,
+               max(u.data) data,
+               max(u.data_entrega) data_entrega,
+               max(u.unidade_origem) unidade_origem,
+               max(u.destino_regiao_venda) destino_regiao_venda,
+               max(u.regiao_venda_descricao) regiao_venda_descricao,
+               max(u.sequencial_regiao_venda) sequencial_regiao_venda,
+               max(u.uf_do_cliente) uf_do_cliente,
+               max(u.tipo_transporte) tipo_transporte,
+               max(u.sequencial_transportadora) sequencial_transportadora,
+               max(u.razao_social_transportadora) razao_social_transportadora,
+               max(u.placa_veiculo) placa_veiculo,
+               max(u.descricao_veiculo) descricao_veiculo,
+               max(u.km_final) km_final,
+               max(u.km_inicial) km_inicial,
+               max(u.valor_frete) valor_frete,
+               sum(u.qtde_pedido_carga) total_entrega,
+               sum(nvl(u.valor_carga, 0)) valor_carga,
+               max(u.capacidade_carga) capacidade_carga,
+               max(u.peso_bruto) peso_bruto,
+               max(u.cte_valor_total) cte_valor_total
+          from (select ro.sequencial_romaneio, ro.data, ro.data_entrega, ro.unidade_origem, ro.destino_regiao_venda,
+                       ro.regiao_venda_descricao, ro.sequencial_regiao_venda, ro.uf_do_cliente, ro.tipo_transporte,
+                       ro.sequencial_transportadora, ro.razao_social_transportadora, ro.placa_veiculo,
+                       ro.descricao_veiculo, ro.km_final, ro.km_inicial, ro.valor_frete, ro.qtde_pedido_carga,
+                       ro.valor_carga, null capacidade_carga, null peso_bruto, null cte_valor_total
+                  from romaneios ro
+                union all
+                select cr.sequencial_romaneio, null, null, null, null, null, null, null, null, null, null, null,
+                       null, null, null, null, null, null, cr.capacidade_carga, cr.peso_bruto, null
+                  from carga_romaneio cr
+                union all
+                select nc.sequencial_romaneio, null, null, null, null, null, null, null, null, null, null, null,
+                       null, null, null, null, null, null, null, null, nc.cte_valor_total
+                  from nota_cte nc) u
+         group by u.sequencial_romaneio
+        having count(u.data) > 0) x
+ order by x.data_entrega, x.data)SQL");
     return text;
 }
 

@@ -3,6 +3,7 @@
 #include "tests/loads/loads_database.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <optional>
 #include <sqlite3.h>
 
@@ -373,27 +374,66 @@ TEST_F(LoadStatementTest, CarrierAndVehicleFilters)
     }
 }
 
+struct PlanStep {
+    int parent;
+    QString detail;
+};
+
+// The engine's plan of the load statement on this database.
+std::vector<PlanStep> loadStatementPlan(LoadsDatabase &db)
+{
+    const auto translation = platform::sqlite::translate(loads::loadStatement());
+    const QByteArray sql = "EXPLAIN QUERY PLAN " + translation->statements.at(0).toUtf8();
+    auto *native = static_cast<sqlite3 *>(db.connection().handle().native);
+    sqlite3_stmt *statement = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(native, sql.constData(), -1, &statement, nullptr), SQLITE_OK) << sqlite3_errmsg(native);
+    std::vector<PlanStep> plan;
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        plan.push_back({sqlite3_column_int(statement, 1),
+                        QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 3)))});
+    sqlite3_finalize(statement);
+    return plan;
+}
+
+QString planText(const std::vector<PlanStep> &plan)
+{
+    QStringList lines;
+    for (const PlanStep &step : plan)
+        lines << step.detail;
+    return lines.join('\n');
+}
+
 TEST_F(LoadStatementTest, EveryBranchReadsThePeriodThroughTheDayIndex)
 {
     // The nine aliases of romaneio that the company, period and carrier restrict (seven weight and
     // capacity sources, the transport documents, the load rows) each start from the index on
     // (codigo_empresa, trunc(data)), so the statement reads only the period's loads.
-    const auto translation = platform::sqlite::translate(loads::loadStatement());
-    const QByteArray sql = "EXPLAIN QUERY PLAN " + translation->statements.at(0).toUtf8();
-    auto *native = static_cast<sqlite3 *>(db.connection().handle().native);
-    sqlite3_stmt *statement = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(native, sql.constData(), -1, &statement, nullptr), SQLITE_OK) << sqlite3_errmsg(native);
+    const std::vector<PlanStep> plan = loadStatementPlan(db);
     int periodSearches = 0;
-    QStringList plan;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        const QString detail = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 3)));
-        plan << detail;
-        if (detail.contains("IX_ROMANEIO_EMPRESA_DIA", Qt::CaseInsensitive))
+    for (const PlanStep &step : plan) {
+        if (step.detail.contains("IX_ROMANEIO_EMPRESA_DIA", Qt::CaseInsensitive))
             ++periodSearches;
-        EXPECT_FALSE(detail == "SCAN R" || detail.startsWith("SCAN R ") || detail.startsWith("SCAN ROM")) << qPrintable(detail);
+        EXPECT_FALSE(step.detail == "SCAN R" || step.detail.startsWith("SCAN R ") || step.detail.startsWith("SCAN ROM"))
+            << qPrintable(step.detail);
     }
-    sqlite3_finalize(statement);
-    EXPECT_EQ(periodSearches, 9) << plan.join('\n').toStdString();
+    EXPECT_EQ(periodSearches, 9) << planText(plan).toStdString();
+}
+
+TEST_F(LoadStatementTest, NoStepScansASourceOnceForEveryRowOfAnother)
+{
+    // This small database has no statistics, so the planner expects a handful of loads: a step
+    // joining the loads to their capacities or paid freight would scan that sub-query again for
+    // every load, and the cost would grow with the square of the period's loads. Within a step only
+    // the outermost loop may scan; every inner loop searches.
+    const std::vector<PlanStep> plan = loadStatementPlan(db);
+    std::map<int, int> loopsPerStep;
+    for (const PlanStep &step : plan) {
+        const bool scan = step.detail.startsWith("SCAN ");
+        if (!scan && !step.detail.startsWith("SEARCH "))
+            continue;
+        EXPECT_FALSE(scan && loopsPerStep[step.parent] > 0) << qPrintable(step.detail) << "\n" << planText(plan).toStdString();
+        ++loopsPerStep[step.parent];
+    }
 }
 
 } // namespace
