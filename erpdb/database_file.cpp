@@ -6,7 +6,8 @@
 #include "erpdb/schema.h"
 #include "erpdb/settings.h"
 #include "platform/core/errors.h"
-#include "platform/sqlite/server_objects.h"
+#include "platform/sqlite/script.h"
+#include "platform/sqlite/server_clock.h"
 
 #include <sqlite3.h>
 

@@ -4,7 +4,8 @@
 
 #include "erpdb/settings.h"
 #include "platform/core/errors.h"
-#include "platform/sqlite/server_objects.h"
+#include "platform/sqlite/schema_names.h"
+#include "platform/sqlite/server_routines.h"
 
 #include <sqlite3.h>
 

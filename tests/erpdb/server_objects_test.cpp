@@ -1,7 +1,7 @@
 // The ERP server objects as the module's statements call them.
 #include "erpdb/erpdb.h"
 #include "platform/core/errors.h"
-#include "platform/sqlite/server_objects.h"
+#include "platform/sqlite/server_routines.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -1,7 +1,7 @@
 #include "errors/TF_Erro.h"
 #include "errors/TF_ProcessarContabilizacaoInconsistencia.h"
 #include "platform/core/errors.h"
-#include "platform/sqlite/server_objects.h"
+#include "platform/sqlite/server_routines.h"
 #include "platform/ui/grid_view.h"
 #include "tests/errors/error_fixture.h"
 #include "tests/support/recording_services.h"
