@@ -23,6 +23,7 @@
 //     zera_inconsistencia                             clears the noted ones and that table
 //   quarv_ven.valor_pedido(pedido)                    sum of round(quantidade * preco_unitario, 2)
 //                                                     over the order's items; 0 without items
+//                                                     and for a cancelled order (situacao 'C')
 //   quarv_fro.descricao_equipamento(codigo)           the vehicle's DESCRICAO, else MARCA MODELO,
 //                                                     else its fleet type; null when unknown
 //   quarv_nfe.descricao_situacao(situacao, 'NF'|'NS') QUARV_NFE.SITUACAO_DOCUMENTO's text; a null

@@ -155,7 +155,8 @@ void checkAccounting(ServerSession &session, const Arguments &)
 
 // --- quarv_ven.valor_pedido, quarv_fro.descricao_equipamento, quarv_nfe.descricao_situacao -------
 
-// The value of an order: its items' quantities at their unit prices, each rounded to cents.
+// The value of an order: its items' quantities at their unit prices, each rounded to cents. A
+// cancelled order (situacao 'C') ships nothing, so its value is 0.
 Variant orderValue(ServerSession &session, const Arguments &args)
 {
     const Variant order = numberArgument(args.at(0));
@@ -163,7 +164,9 @@ Variant orderValue(ServerSession &session, const Arguments &args)
         return {};
     const Variant value = firstValue(session.run(
         QStringLiteral("select sum(round(nvl(i.quantidade, 0) * nvl(i.preco_unitario, 0), 2))"
-                       " from quarv_ven.item_pedido i where i.sequencial_pedido = :pedido"),
+                       " from quarv_ven.item_pedido i where i.sequencial_pedido = :pedido"
+                       " and not exists (select 1 from quarv_ven.pedido p"
+                       " where p.sequencial_pedido = i.sequencial_pedido and p.situacao = 'C')"),
         {{QStringLiteral("pedido"), order}}));
     return value.isNull() ? Variant(0) : value;
 }
