@@ -57,8 +57,9 @@ QString generateRolePassword();
 void checkRolePassword(const QString &password);
 
 // Creates an empty ERP database file: schema, indexes, the server objects' reference rows and the
-// role password (generated when empty). Refuses a path where a file exists. Takes a few
-// milliseconds (the schema is built once per process and copied). Returns the role password.
+// role password (generated when empty), in write-ahead-log mode (readers and a writer go on side by
+// side). Refuses a path where a file exists. Takes a few milliseconds (the schema is built once per
+// process and copied). Returns the role password.
 QString createDatabase(const QString &path, const QString &rolePassword = {});
 
 // An empty ERP database in memory, private to the returned connection.
@@ -98,12 +99,14 @@ struct DemoCounts {
 DemoCounts fillDemoData(platform::db::Connection &connection, const DemoOptions &options);
 
 // Creates a database file filled with demo data, tuned for bulk loading (indexes built after the
-// rows, statistics gathered). Refuses an existing file; removes a half-written one on failure.
+// rows, statistics gathered), in write-ahead-log mode. Refuses an existing file; removes a
+// half-written one on failure.
 DemoCounts createDemoDatabase(const QString &path, const DemoOptions &options, const QString &rolePassword = {});
 
 // --- Fresh databases for tests -------------------------------------------------------------------
 
-// An empty ERP database in a temporary folder of its own, removed with the object.
+// An empty ERP database in a temporary folder of its own, removed with the object. It keeps the
+// rollback journal, so a test can hold a lock that readers wait for.
 //   erpdb::TemporaryDatabase db;
 //   auto connection = db.login(1);  // role enabled, NLS set, current company 1
 class TemporaryDatabase {

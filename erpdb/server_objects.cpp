@@ -229,8 +229,12 @@ platform::sqlite::RoleCheck checkRole(ServerSession &session, const QString &rol
     try {
         stored = firstValue(session.run(settings::readStatement(),
                                         {{QStringLiteral("nome"), settings::rolePasswordKey(role)}}));
-    } catch (const platform::DatabaseError &) {
-        return RoleCheck::UnknownRole;  // not an ERP database: it has no roles
+    } catch (const platform::DatabaseError &e) {
+        // A lock or a failing disk is reported as itself; only a database without the ERP's
+        // settings table (a plain SQL error) has no roles.
+        if (e.code() != SQLITE_ERROR)
+            throw;
+        return RoleCheck::UnknownRole;
     }
     if (stored.isNull())
         return RoleCheck::UnknownRole;

@@ -52,6 +52,9 @@ TDataModule_Library::TDataModule_Library(QObject *owner)
       Database1(QStringLiteral("Data_Base"))
 {
     Database1.setParams(configuredProfile());
+    Database1.beforeConnect = [](platform::db::Database &database) {
+        database.openOptions.lockTimeout = InstallationConfig::load().lockTimeout;
+    };
     Database1.afterConnect = [this](platform::db::Database &database) { Database1AfterConnect(database); };
     DataModuleCreate();
 }

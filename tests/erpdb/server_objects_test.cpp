@@ -222,6 +222,14 @@ TEST_F(ServerObjects, SetRoleChecksThePasswordTheDatabaseStores)
 
     run(QStringLiteral("SET ROLE QUARV_USER IDENTIFIED BY \"%1\"").arg(password));
     EXPECT_TRUE(session(*db).roleEnabled(QStringLiteral("QUARV_USER")));
+
+    // A database without the ERP's settings has no roles.
+    try {
+        platform::db::openConnection(QStringLiteral(":memory:"))->run(QStringLiteral("SET ROLE QUARV_USER IDENTIFIED BY \"%1\"").arg(password), {});
+        FAIL() << "a role was granted without the ERP's settings";
+    } catch (const platform::DatabaseError &e) {
+        EXPECT_TRUE(e.message().startsWith(QLatin1String("ORA-01924"))) << e.message().toStdString();
+    }
 }
 
 TEST_F(ServerObjects, LoginOpensTheSessionAsTheHostDoes)
