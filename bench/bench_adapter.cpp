@@ -2,7 +2,7 @@
 // before costs one hash look-up on top of SQLite; without it every run rewrites the text.
 #include "platform/db/engine.h"
 #include "platform/sqlite/dialect_adapter.h"
-#include "platform/sqlite/server_objects.h"
+#include "platform/sqlite/script.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

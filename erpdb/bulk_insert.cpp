@@ -1,7 +1,7 @@
 #include "erpdb/bulk_insert.h"
 
 #include "platform/core/errors.h"
-#include "platform/sqlite/server_objects.h"
+#include "platform/sqlite/schema_names.h"
 
 #include <sqlite3.h>
 

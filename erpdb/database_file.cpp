@@ -6,7 +6,8 @@
 #include "erpdb/schema.h"
 #include "erpdb/settings.h"
 #include "platform/core/errors.h"
-#include "platform/sqlite/server_objects.h"
+#include "platform/sqlite/script.h"
+#include "platform/sqlite/server_clock.h"
 
 #include <sqlite3.h>
 
@@ -115,8 +116,8 @@ public:
     ~NewFileGuard()
     {
         if (!released_) {
-            QFile::remove(path_);
-            QFile::remove(path_ + QStringLiteral("-journal"));
+            for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+                QFile::remove(path_ + QLatin1String(suffix));
         }
     }
     void release() { released_ = true; }
@@ -125,6 +126,21 @@ private:
     QString path_;
     bool released_ = false;
 };
+
+// An ERP database keeps a write-ahead log, so that readers go on while a writer commits and a
+// writer never waits for readers. The mode is stored in the file: every later connection uses it.
+void useWriteAheadLog(sqlite3 *db)
+{
+    sqlite3_stmt *statement = nullptr;
+    QString mode;
+    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &statement, nullptr) == SQLITE_OK
+        && sqlite3_step(statement) == SQLITE_ROW)
+        mode = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+    sqlite3_finalize(statement);
+    if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+        throw platform::DatabaseError(
+            QStringLiteral("cannot switch the database to write-ahead logging: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
+}
 
 } // namespace
 
@@ -149,6 +165,9 @@ QString createDatabase(const QString &path, const QString &rolePassword)
 {
     const QString password = chosenPassword(rolePassword);
     writeDatabaseFile(path, true, password, true);
+    NewFileGuard guard(path);
+    useWriteAheadLog(nativeHandle(*platform::db::openConnection(path)));
+    guard.release();
     return password;
 }
 
@@ -222,7 +241,7 @@ DemoCounts createDemoDatabase(const QString &path, const DemoOptions &options, c
             options.progress(QStringLiteral("estatísticas"), 0, 0);
         demo::execute(db, "PRAGMA analysis_limit=1000");
         demo::execute(db, "ANALYZE");
-        demo::execute(db, "PRAGMA journal_mode=DELETE");
+        useWriteAheadLog(db);
         demo::execute(db, "PRAGMA synchronous=FULL");
     }
     guard.release();

@@ -23,6 +23,7 @@
 //     zera_inconsistencia                             clears the noted ones and that table
 //   quarv_ven.valor_pedido(pedido)                    sum of round(quantidade * preco_unitario, 2)
 //                                                     over the order's items; 0 without items
+//                                                     and for a cancelled order (situacao 'C')
 //   quarv_fro.descricao_equipamento(codigo)           the vehicle's DESCRICAO, else MARCA MODELO,
 //                                                     else its fleet type; null when unknown
 //   quarv_nfe.descricao_situacao(situacao, 'NF'|'NS') QUARV_NFE.SITUACAO_DOCUMENTO's text; a null
@@ -56,8 +57,9 @@ QString generateRolePassword();
 void checkRolePassword(const QString &password);
 
 // Creates an empty ERP database file: schema, indexes, the server objects' reference rows and the
-// role password (generated when empty). Refuses a path where a file exists. Takes a few
-// milliseconds (the schema is built once per process and copied). Returns the role password.
+// role password (generated when empty), in write-ahead-log mode (readers and a writer go on side by
+// side). Refuses a path where a file exists. Takes a few milliseconds (the schema is built once per
+// process and copied). Returns the role password.
 QString createDatabase(const QString &path, const QString &rolePassword = {});
 
 // An empty ERP database in memory, private to the returned connection.
@@ -97,12 +99,14 @@ struct DemoCounts {
 DemoCounts fillDemoData(platform::db::Connection &connection, const DemoOptions &options);
 
 // Creates a database file filled with demo data, tuned for bulk loading (indexes built after the
-// rows, statistics gathered). Refuses an existing file; removes a half-written one on failure.
+// rows, statistics gathered), in write-ahead-log mode. Refuses an existing file; removes a
+// half-written one on failure.
 DemoCounts createDemoDatabase(const QString &path, const DemoOptions &options, const QString &rolePassword = {});
 
 // --- Fresh databases for tests -------------------------------------------------------------------
 
-// An empty ERP database in a temporary folder of its own, removed with the object.
+// An empty ERP database in a temporary folder of its own, removed with the object. It keeps the
+// rollback journal, so a test can hold a lock that readers wait for.
 //   erpdb::TemporaryDatabase db;
 //   auto connection = db.login(1);  // role enabled, NLS set, current company 1
 class TemporaryDatabase {

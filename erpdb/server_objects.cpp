@@ -4,7 +4,8 @@
 
 #include "erpdb/settings.h"
 #include "platform/core/errors.h"
-#include "platform/sqlite/server_objects.h"
+#include "platform/sqlite/schema_names.h"
+#include "platform/sqlite/server_routines.h"
 
 #include <sqlite3.h>
 
@@ -154,7 +155,8 @@ void checkAccounting(ServerSession &session, const Arguments &)
 
 // --- quarv_ven.valor_pedido, quarv_fro.descricao_equipamento, quarv_nfe.descricao_situacao -------
 
-// The value of an order: its items' quantities at their unit prices, each rounded to cents.
+// The value of an order: its items' quantities at their unit prices, each rounded to cents. A
+// cancelled order (situacao 'C') ships nothing, so its value is 0.
 Variant orderValue(ServerSession &session, const Arguments &args)
 {
     const Variant order = numberArgument(args.at(0));
@@ -162,7 +164,9 @@ Variant orderValue(ServerSession &session, const Arguments &args)
         return {};
     const Variant value = firstValue(session.run(
         QStringLiteral("select sum(round(nvl(i.quantidade, 0) * nvl(i.preco_unitario, 0), 2))"
-                       " from quarv_ven.item_pedido i where i.sequencial_pedido = :pedido"),
+                       " from quarv_ven.item_pedido i where i.sequencial_pedido = :pedido"
+                       " and not exists (select 1 from quarv_ven.pedido p"
+                       " where p.sequencial_pedido = i.sequencial_pedido and p.situacao = 'C')"),
         {{QStringLiteral("pedido"), order}}));
     return value.isNull() ? Variant(0) : value;
 }
@@ -225,8 +229,12 @@ platform::sqlite::RoleCheck checkRole(ServerSession &session, const QString &rol
     try {
         stored = firstValue(session.run(settings::readStatement(),
                                         {{QStringLiteral("nome"), settings::rolePasswordKey(role)}}));
-    } catch (const platform::DatabaseError &) {
-        return RoleCheck::UnknownRole;  // not an ERP database: it has no roles
+    } catch (const platform::DatabaseError &e) {
+        // A lock or a failing disk is reported as itself; only a database without the ERP's
+        // settings table (a plain SQL error) has no roles.
+        if (e.code() != SQLITE_ERROR)
+            throw;
+        return RoleCheck::UnknownRole;
     }
     if (stored.isNull())
         return RoleCheck::UnknownRole;

@@ -1,7 +1,7 @@
 // The script splitter (statements separated by ';' or a line holding only '/', anonymous blocks
 // and trigger bodies kept whole): any text splits without a crash, undefined behaviour or hang,
 // and every piece is a trimmed, non-empty statement.
-#include "platform/sqlite/server_objects.h"
+#include "platform/sqlite/script.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -138,10 +138,11 @@ QString TDataModule_Library::ReadSessionRows()
 
 void TDataModule_Library::Database1BeforeConnect(platform::db::Database &database)
 {
+    const InstallationConfig installation = InstallationConfig::load();
+    database.openOptions.lockTimeout = installation.lockTimeout;
     // A profile the session rows replaced is used as it stands.
     if (database.params() != configuredProfile({}))
         return;
-    const InstallationConfig installation = InstallationConfig::load();
     if (installation.serverName.isEmpty())
         throw platform::Error(QStringLiteral("A configuração da instalação %1 não informa o servidor do banco (SERVER NAME).")
                                   .arg(QDir::toNativeSeparators(InstallationConfig::path())));

@@ -8,6 +8,21 @@
 #include <QStandardPaths>
 #include <QTextStream>
 
+namespace {
+
+std::chrono::seconds parsedLockTimeout(const QString &value, const QString &fileName)
+{
+    bool ok = false;
+    const int seconds = value.toInt(&ok);
+    if (!ok || seconds < 0 || seconds > 86400)
+        throw platform::Error(QStringLiteral("Valor inválido para LOCK TIMEOUT na configuração %1: \"%2\". "
+                                             "Informe os segundos de espera por um bloqueio (de 0 a 86400).")
+                                  .arg(fileName, value));
+    return std::chrono::seconds(seconds);
+}
+
+} // namespace
+
 QString InstallationConfig::path()
 {
     const QString named = qEnvironmentVariable("CARGAS_CONFIG");
@@ -57,6 +72,8 @@ InstallationConfig InstallationConfig::load()
             config.password = value;
         else if (key == QLatin1String("ROLE PASSWORD"))
             config.rolePassword = value;
+        else if (key == QLatin1String("LOCK TIMEOUT"))
+            config.lockTimeout = parsedLockTimeout(value, file.fileName());
     }
     return config;
 }

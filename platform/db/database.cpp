@@ -85,7 +85,7 @@ void Database::open()
     const QString server = param(kServerNameKey);
     if (server.isEmpty())
         throw DatabaseError(QStringLiteral("Database '%1': the connection profile names no SERVER NAME").arg(name_));
-    connection_ = openConnection(server);
+    connection_ = openConnection(server, openOptions);
     if (afterConnect) {
         try {
             afterConnect(*this);

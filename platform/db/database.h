@@ -38,9 +38,10 @@ public:
     // Adopts a host's connection: opens nothing, runs no after-connect handler.
     void attachHandle(const cargas_db_handle *handle);
     void detachHandle();
-    // Runs beforeConnect (which may still change the profile), opens a connection of its own from
-    // the profile (SERVER NAME) and runs afterConnect; does nothing when already connected. If
-    // beforeConnect fails nothing is opened; if afterConnect fails the connection is closed again.
+    // Runs beforeConnect (which may still change the profile and the options), opens a connection
+    // of its own from the profile (SERVER NAME) with openOptions and runs afterConnect; does nothing
+    // when already connected. If beforeConnect fails nothing is opened; if afterConnect fails the
+    // connection is closed again.
     void open();
     // Closes every data set on this database, then its own connection or the attached handle.
     void close();
@@ -49,8 +50,12 @@ public:
     // The connection statements run on, opening one of its own when none is there.
     Connection &connection();
 
+    // Runs before a connection of its own opens, e.g. to take the profile and options from the
+    // installation's configuration.
     std::function<void(Database &)> beforeConnect;
     std::function<void(Database &)> afterConnect;
+    // How a connection of its own is opened (the lock timeout); the engine's defaults until set.
+    OpenOptions openOptions;
 
     // Bookkeeping of the queries open on this database (called by Query).
     void registerDataSet(Query *query);

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -33,9 +34,16 @@ public:
     virtual cargas_db_handle handle() const = 0;
 };
 
+// How a connection of its own is opened.
+struct OpenOptions {
+    // How long a statement waits for a lock another connection holds before it fails with the
+    // "bloqueado por outra conexão" message.
+    std::chrono::milliseconds lockTimeout{5000};
+};
+
 // Opens a connection of its own for the engine: for the embedded engine `serverName` is the database
 // file. Raises DatabaseError when it cannot be opened.
-std::unique_ptr<Connection> openConnection(const QString &serverName);
+std::unique_ptr<Connection> openConnection(const QString &serverName, const OpenOptions &options = {});
 
 // Adopts a host's connection without taking ownership. Refuses, with DatabaseError and without
 // touching its native pointer, a null handle or one whose magic, version or engine kind is not ours.

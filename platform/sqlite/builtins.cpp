@@ -4,6 +4,7 @@
 #include "platform/core/errors.h"
 #include "platform/sqlite/connection_state.h"
 #include "platform/sqlite/oracle_format.h"
+#include "platform/sqlite/server_clock.h"
 #include "platform/sqlite/sqlite_values.h"
 
 #include <QDate>

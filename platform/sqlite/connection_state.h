@@ -1,7 +1,7 @@
 #pragma once
 // The engine's side of one SQLite connection: its server state and the installation of the
 // Oracle built-ins, the routine dispatcher and the connection settings the dialect needs.
-#include "platform/sqlite/server_objects.h"
+#include "platform/sqlite/server_routines.h"
 
 #include <QHash>
 #include <sqlite3.h>

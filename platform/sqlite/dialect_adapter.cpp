@@ -2,7 +2,7 @@
 
 #include "platform/db/sql_lexer.h"
 #include "platform/sqlite/routine_registry.h"
-#include "platform/sqlite/server_objects.h"
+#include "platform/sqlite/schema_names.h"
 
 #include <QHash>
 #include <QSet>

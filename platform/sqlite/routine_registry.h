@@ -1,6 +1,6 @@
 #pragma once
 // The process-wide registry of server routines behind registerFunction / registerProcedure.
-#include "platform/sqlite/server_objects.h"
+#include "platform/sqlite/server_routines.h"
 
 #include <QString>
 #include <cstdint>

@@ -29,16 +29,6 @@ void add(const QString &dottedName, int argCount, ServerFunction function, Serve
     ++r.generation;
 }
 
-const QStringList &schemas()
-{
-    static const QStringList names = {
-        QStringLiteral("QUARV"),     QStringLiteral("QUARV_FIS"), QStringLiteral("QUARV_FIN"),
-        QStringLiteral("QUARV_VEN"), QStringLiteral("QUARV_FRO"), QStringLiteral("QUARV_MAT"),
-        QStringLiteral("QUARV_NFE"), QStringLiteral("QUARV_RH"),  QStringLiteral("QUARV_PEC"),
-    };
-    return names;
-}
-
 } // namespace
 
 std::shared_ptr<const Routine> findRoutine(const QString &upperName)
@@ -73,14 +63,5 @@ ApplicationError::ApplicationError(int code, const QString &text)
 }
 
 void raiseApplicationError(int code, const QString &text) { throw ApplicationError(code, text); }
-
-bool isKnownSchema(const QString &name) { return schemas().contains(name, Qt::CaseInsensitive); }
-
-QString sqliteName(const QString &qualifiedName)
-{
-    QString name = qualifiedName.trimmed().toUpper();
-    name.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + name + QLatin1Char('"');
-}
 
 } // namespace platform::sqlite

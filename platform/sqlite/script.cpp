@@ -1,4 +1,5 @@
-// Scripts of dialect statements (schema creation, fixtures): split, then run in order.
+#include "platform/sqlite/script.h"
+
 #include "platform/core/errors.h"
 #include "platform/db/sql_lexer.h"
 #include "platform/sqlite/connection_state.h"

@@ -5,6 +5,9 @@
 #include "platform/sqlite/connection_state.h"
 #include "platform/sqlite/executor.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace platform::db {
 
 using platform::sqlite::ConnectionState;
@@ -63,7 +66,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<Connection> openConnection(const QString &serverName)
+std::unique_ptr<Connection> openConnection(const QString &serverName, const OpenOptions &options)
 {
     sqlite3 *db = nullptr;
     const QByteArray file = serverName.toUtf8();
@@ -75,6 +78,10 @@ std::unique_ptr<Connection> openConnection(const QString &serverName)
         throw DatabaseError(QStringLiteral("Cannot open database '%1': %2").arg(serverName, message), rc);
     }
     sqlite3_extended_result_codes(db, 1);
+    // Waits out another connection's lock (a writer committing, a reader in delete-journal mode)
+    // instead of failing at once.
+    const auto timeout = std::clamp<std::chrono::milliseconds::rep>(options.lockTimeout.count(), 0, INT_MAX);
+    sqlite3_busy_timeout(db, int(timeout));
     try {
         return std::make_unique<SqliteConnection>(db, nullptr);
     } catch (...) {

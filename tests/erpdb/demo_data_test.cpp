@@ -2,7 +2,7 @@
 // the inquiry and the freight bills need.
 #include "erpdb/erpdb.h"
 #include "platform/core/errors.h"
-#include "platform/sqlite/server_objects.h"
+#include "platform/sqlite/server_clock.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

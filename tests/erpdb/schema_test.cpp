@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QTemporaryDir>
+#include <sqlite3.h>
 
 namespace {
 
@@ -95,6 +97,37 @@ TEST(ErpSchema, NewDatabaseFilesAreIndependentAndNeverOverwriteAFile)
     EXPECT_THROW(erpdb::createDatabase(first.path()), platform::Error);
     const auto kept = first.open()->run(QStringLiteral("select count(*) from quarv_fis.empresa"), {});
     EXPECT_EQ(kept.rows[0][0].asInteger(), 1);
+}
+
+// The journal mode a database file keeps for every connection that opens it.
+QString journalMode(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *statement = nullptr;
+    QString mode;
+    if (sqlite3_open(path.toUtf8().constData(), &db) == SQLITE_OK
+        && sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &statement, nullptr) == SQLITE_OK
+        && sqlite3_step(statement) == SQLITE_ROW)
+        mode = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return mode;
+}
+
+TEST(ErpSchema, DatabasesOfTheToolKeepAWriteAheadLogAndTestDatabasesTheRollbackJournal)
+{
+    erpdb::registerServerObjects();
+    QTemporaryDir folder;
+    const QString empty = folder.filePath(QStringLiteral("empty.db"));
+    const QString demo = folder.filePath(QStringLiteral("demo.db"));
+    erpdb::createDatabase(empty);
+    erpdb::DemoOptions options;
+    options.loads = 20;
+    erpdb::createDemoDatabase(demo, options);
+    const erpdb::TemporaryDatabase temporary;
+    EXPECT_EQ(journalMode(empty), QStringLiteral("wal"));
+    EXPECT_EQ(journalMode(demo), QStringLiteral("wal"));
+    EXPECT_EQ(journalMode(temporary.path()), QStringLiteral("delete"));
 }
 
 TEST(ErpSchema, RolePasswordsMustBeSafeInsideTheSetRoleText)

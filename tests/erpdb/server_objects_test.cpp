@@ -1,7 +1,7 @@
 // The ERP server objects as the module's statements call them.
 #include "erpdb/erpdb.h"
 #include "platform/core/errors.h"
-#include "platform/sqlite/server_objects.h"
+#include "platform/sqlite/server_routines.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -135,17 +135,32 @@ TEST_F(ServerObjects, InconsistencyPackageWritesAndClearsTheConnectionsInconsist
     EXPECT_EQ(scalar(count).asInteger(), 0);
 }
 
-TEST_F(ServerObjects, OrderValueSumsItsItemsAtTheirPrices)
+TEST_F(ServerObjects, OrderValueSumsItsItemsAtTheirPricesAndIsZeroWhenCancelled)
 {
-    run(QStringLiteral("insert into quarv_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, quantidade, preco_unitario)"
-                       " values (1, 10, 2, 10.555)"));
-    run(QStringLiteral("insert into quarv_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, quantidade, preco_unitario)"
-                       " values (2, 10, 1.5, 3.333)"));
-    run(QStringLiteral("insert into quarv_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, quantidade, preco_unitario)"
-                       " values (3, 11, 100, 1)"));
+    // Orders 10 (no order row), 11 open, 12 cancelled, 13 with a null status.
+    run(QStringLiteral("insert into quarv_ven.pedido (sequencial_pedido, situacao) values (11, 'A')"));
+    run(QStringLiteral("insert into quarv_ven.pedido (sequencial_pedido, situacao) values (12, 'C')"));
+    run(QStringLiteral("insert into quarv_ven.pedido (sequencial_pedido, situacao) values (13, null)"));
+    const struct {
+        int item;
+        int order;
+        double quantity;
+        double price;
+    } items[] = {{1, 10, 2, 10.555}, {2, 10, 1.5, 3.333}, {3, 11, 100, 1}, {4, 12, 4, 50}, {5, 13, 3, 7}};
+    for (const auto &i : items)
+        run(QStringLiteral("insert into quarv_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, quantidade, preco_unitario)"
+                           " values (:item, :pedido, :quantidade, :preco)"),
+            {{QStringLiteral("item"), Variant(i.item)},
+             {QStringLiteral("pedido"), Variant(i.order)},
+             {QStringLiteral("quantidade"), Variant(i.quantity)},
+             {QStringLiteral("preco"), Variant(i.price)}});
     const QString value = QStringLiteral("select quarv_ven.valor_pedido(:pedido) from dual");
-    EXPECT_DOUBLE_EQ(scalar(value, {{QStringLiteral("pedido"), Variant(10.0)}}).asFloat(), 21.11 + 5.0);
-    EXPECT_DOUBLE_EQ(scalar(value, {{QStringLiteral("pedido"), Variant(99.0)}}).asFloat(), 0.0);
+    const struct {
+        double order;
+        double expected;
+    } cases[] = {{10, 21.11 + 5.0}, {11, 100}, {12, 0}, {13, 21}, {99, 0}};
+    for (const auto &c : cases)
+        EXPECT_DOUBLE_EQ(scalar(value, {{QStringLiteral("pedido"), Variant(c.order)}}).asFloat(), c.expected) << c.order;
     EXPECT_TRUE(scalar(value, {{QStringLiteral("pedido"), Variant()}}).isNull());
 }
 
@@ -207,6 +222,14 @@ TEST_F(ServerObjects, SetRoleChecksThePasswordTheDatabaseStores)
 
     run(QStringLiteral("SET ROLE QUARV_USER IDENTIFIED BY \"%1\"").arg(password));
     EXPECT_TRUE(session(*db).roleEnabled(QStringLiteral("QUARV_USER")));
+
+    // A database without the ERP's settings has no roles.
+    try {
+        platform::db::openConnection(QStringLiteral(":memory:"))->run(QStringLiteral("SET ROLE QUARV_USER IDENTIFIED BY \"%1\"").arg(password), {});
+        FAIL() << "a role was granted without the ERP's settings";
+    } catch (const platform::DatabaseError &e) {
+        EXPECT_TRUE(e.message().startsWith(QLatin1String("ORA-01924"))) << e.message().toStdString();
+    }
 }
 
 TEST_F(ServerObjects, LoginOpensTheSessionAsTheHostDoes)

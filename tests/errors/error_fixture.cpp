@@ -2,7 +2,7 @@
 
 #include "erpdb/erpdb.h"
 #include "platform/core/errors.h"
-#include "platform/sqlite/server_objects.h"
+#include "platform/sqlite/server_routines.h"
 #include "platform/ui/error_hook.h"
 
 namespace testing_support {

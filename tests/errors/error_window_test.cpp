@@ -2,7 +2,7 @@
 #include "errors/TF_ProcessarContabilizacaoInconsistencia.h"
 #include "module/module_startup.h"
 #include "platform/core/errors.h"
-#include "platform/sqlite/server_objects.h"
+#include "platform/sqlite/server_routines.h"
 #include "platform/ui/error_hook.h"
 #include "platform/ui/grid_view.h"
 #include "tests/errors/error_fixture.h"

@@ -6,7 +6,7 @@
 #include "platform/db/data_source.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
-#include "platform/sqlite/server_objects.h"
+#include "platform/sqlite/script.h"
 #include "platform/ui/date_edit.h"
 #include "platform/ui/db_grid.h"
 #include "platform/ui/error_hook.h"

@@ -1,6 +1,6 @@
 #include "framework/shared_routines.h"
 #include "platform/core/errors.h"
-#include "platform/sqlite/server_objects.h"
+#include "platform/sqlite/server_clock.h"
 #include "tests/support/module_fixture.h"
 #include "tests/support/recording_services.h"
 

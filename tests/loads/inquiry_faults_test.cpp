@@ -95,6 +95,8 @@ TEST_F(InquiryFaults, EveryStatementOfEveryActionFailsWithAMessageAndChangesNoth
 
 TEST_F(InquiryFaults, ALockHeldByAnotherConnectionIsReportedAndPassesWithIt)
 {
+    // A host whose connection waits only briefly for a lock, so the test need not wait out 5 s.
+    sqlite3_busy_timeout(static_cast<sqlite3 *>(handle.native), 50);
     sqlite3 *other = nullptr;
     ASSERT_EQ(sqlite3_open(database.path().toUtf8().constData(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "begin exclusive", nullptr, nullptr, nullptr), SQLITE_OK);

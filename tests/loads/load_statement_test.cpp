@@ -208,13 +208,16 @@ TEST_F(LoadStatementTest, GoodsValueAndFreightCountedOncePerLoad)
     data.invoice(203, 1, 23, {{"valor_total", 0}});
     data.order(24, 1);
     data.item(24, 1, {{"quantidade", 2}, {"preco_unitario", 30}});
+    data.order(26, 1, {{"situacao", "C"}});
+    data.item(26, 1, {{"quantidade", 4}, {"preco_unitario", 50}});
     // A load without a recorded freight.
     data.load(2);
     data.order(25, 2);
     data.invoice(205, 2, 25, {{"valor_total", 800}});
 
     const auto rows = db.loads();
-    // 1000 + 0 (cancelled invoice) + 125 (zero invoice value: the order's value) + 60 (no invoice).
+    // 1000 + 0 (cancelled invoice) + 125 (zero invoice value: the order's value) + 60 (no invoice)
+    // + 0 (cancelled order without invoice).
     expectNumber(rows.at(1), "VALOR_CARGA", 1185);
     expectNumber(rows.at(1), "VALOR_FRETE", 300);
     expectNumber(rows.at(1), "PERCENTUAL_FRETE", 25.32);  // round(300 / 1185, 4) * 100

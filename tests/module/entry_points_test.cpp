@@ -2,7 +2,7 @@
 #include "module/module_startup.h"
 #include "module/show_module_window.h"
 #include "platform/core/entry_status.h"
-#include "platform/sqlite/server_objects.h"
+#include "platform/sqlite/server_clock.h"
 #include "session/data_module_library.h"
 #include "tests/support/module_fixture.h"
 #include "tests/support/recording_services.h"

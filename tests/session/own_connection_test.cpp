@@ -2,11 +2,14 @@
 #include "platform/core/errors.h"
 #include "platform/db/query.h"
 #include "session/data_module_library.h"
+#include "session/installation_config.h"
 #include "tests/support/module_fixture.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <functional>
+#include <sqlite3.h>
 
 namespace {
 
@@ -26,11 +29,11 @@ protected:
         qunsetenv("CARGAS_CONFIG");
         ModuleFixture::TearDown();
     }
-    void writeConfig(const QString &rolePassword)
+    void writeConfig(const QString &rolePassword, const QString &moreLines = QString())
     {
         QFile file(configPath);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("SERVER NAME=%1\nROLE PASSWORD=%2\n").arg(database.path(), rolePassword).toUtf8());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QStringLiteral("SERVER NAME=%1\nROLE PASSWORD=%2\n%3").arg(database.path(), rolePassword, moreLines).toUtf8());
     }
     void useProfile(const QStringList &extra)
     {
@@ -113,6 +116,54 @@ TEST_F(OwnConnection, ABrokenConfigurationIsReportedWhenTheConnectionOpensAndAFi
         EXPECT_EQ(CurrentCompany().asInteger(), 1);  // DEFAULT COMPANY of the configured profile
         EXPECT_EQ(DataModule_Library->Database1.param(QStringLiteral("SERVER NAME")), database.path());
     }
+}
+
+TEST_F(OwnConnection, LockTimeoutIsReadInWholeSecondsWithFiveWhenMissing)
+{
+    EXPECT_EQ(InstallationConfig::load().lockTimeout, std::chrono::seconds(5));  // no file at all
+    const struct {
+        const char *line;
+        int seconds;  // -1: refused
+    } cases[] = {
+        {"", 5}, {"LOCK TIMEOUT=12\n", 12}, {"lock timeout = 0\n", 0}, {"LOCK TIMEOUT=abc\n", -1},
+        {"LOCK TIMEOUT=-1\n", -1}, {"LOCK TIMEOUT=2.5\n", -1}, {"LOCK TIMEOUT=\n", -1},
+    };
+    for (const auto &c : cases) {
+        writeConfig(database.rolePassword(), QString::fromUtf8(c.line));
+        if (c.seconds >= 0) {
+            EXPECT_EQ(InstallationConfig::load().lockTimeout, std::chrono::seconds(c.seconds)) << c.line;
+            continue;
+        }
+        try {
+            InstallationConfig::load();
+            ADD_FAILURE() << "accepted " << c.line;
+        } catch (const platform::Error &e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Valor inválido para LOCK TIMEOUT"))) << e.message().toStdString();
+        }
+    }
+}
+
+TEST_F(OwnConnection, WaitsForAnotherConnectionsLockAsLongAsConfigured)
+{
+    writeConfig(database.rolePassword(), QStringLiteral("LOCK TIMEOUT=1\n"));
+    useProfile({});
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(database.path().toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "begin exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        CurrentCompany();
+        ADD_FAILURE() << "the statement went through another connection's exclusive lock";
+    } catch (const platform::DatabaseError &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("O banco de dados está bloqueado por outra conexão"))) << e.message().toStdString();
+    }
+    EXPECT_GE(clock.elapsed(), 990) << "gave up before the configured timeout";
+
+    sqlite3_exec(other, "rollback", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(CurrentCompany().asInteger(), 1);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "module/module_startup.h"
 #include "platform/core/entry_status.h"
-#include "platform/sqlite/server_objects.h"
+#include "platform/sqlite/server_clock.h"
 
 namespace testing_support {
 

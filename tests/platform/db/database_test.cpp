@@ -4,6 +4,7 @@
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -93,6 +94,30 @@ TEST_F(DatabaseTest, OwnConnectionRunsAfterConnectAndClosesAgainWhenItFails)
     EXPECT_EQ(calls, 2);
     EXPECT_TRUE(database.connected());
     EXPECT_FALSE(database.attached());
+}
+
+TEST_F(DatabaseTest, OwnConnectionOpensWithTheOptionsBeforeConnectChose)
+{
+    Host host(file(QStringLiteral("own.db")));
+    host.exec("begin exclusive");
+    int calls = 0;
+    database.beforeConnect = [&](Database &db) {
+        ++calls;
+        db.openOptions.lockTimeout = std::chrono::milliseconds(200);
+    };
+    database.setParams({QStringLiteral("SERVER NAME=") + file(QStringLiteral("own.db"))});
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        count(QStringLiteral("select count(*) from t"));
+        FAIL() << "the read went through the host's exclusive lock";
+    } catch (const DatabaseError &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("O banco de dados está bloqueado por outra conexão"))) << e.message().toStdString();
+    }
+    EXPECT_GE(clock.elapsed(), 190);
+    EXPECT_LT(clock.elapsed(), 3000) << "the connection did not take the chosen lock timeout";
+    EXPECT_EQ(calls, 1);
+    host.exec("rollback");
 }
 
 TEST_F(DatabaseTest, MissingServerNameIsAClearError)

@@ -4,7 +4,7 @@
 #include "platform/db/data_source.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
-#include "platform/sqlite/server_objects.h"
+#include "platform/sqlite/script.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

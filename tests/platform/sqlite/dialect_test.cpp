@@ -3,7 +3,7 @@
 #include "platform/core/errors.h"
 #include "platform/db/engine.h"
 #include "platform/sqlite/dialect_adapter.h"
-#include "platform/sqlite/server_objects.h"
+#include "platform/sqlite/script.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,8 @@
 #include "platform/core/errors.h"
 #include "platform/db/engine.h"
 #include "platform/sqlite/dialect_adapter.h"
-#include "platform/sqlite/server_objects.h"
+#include "platform/sqlite/script.h"
+#include "platform/sqlite/server_routines.h"
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Scripts: statements split at ';' and '/' lines, blocks kept whole.
 #include "platform/core/errors.h"
 #include "platform/db/engine.h"
-#include "platform/sqlite/server_objects.h"
+#include "platform/sqlite/script.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "tests/platform/ui/ui_fixture.h"
 
-#include "platform/sqlite/server_objects.h"
+#include "platform/sqlite/script.h"
 
 #include <QtGlobal>
 

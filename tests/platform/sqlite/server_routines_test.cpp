@@ -1,7 +1,10 @@
 // Server routines, anonymous blocks, roles, the SYSDATE clock and per-connection state.
 #include "platform/core/errors.h"
 #include "platform/db/engine.h"
-#include "platform/sqlite/server_objects.h"
+#include "platform/sqlite/schema_names.h"
+#include "platform/sqlite/script.h"
+#include "platform/sqlite/server_clock.h"
+#include "platform/sqlite/server_routines.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -15,7 +18,7 @@ namespace {
 
 const QString kCompany = QStringLiteral("EMPRESA");
 
-class ServerObjects : public testing::Test {
+class ServerRoutines : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -52,7 +55,7 @@ protected:
     std::unique_ptr<platform::db::Connection> db = platform::db::openConnection(QStringLiteral(":memory:"));
 };
 
-TEST_F(ServerObjects, PackageFunctionIsCalledWithOrWithoutParentheses)
+TEST_F(ServerRoutines, PackageFunctionIsCalledWithOrWithoutParentheses)
 {
     db->run(QStringLiteral("BEGIN QUARV.PKG_TESTE.SET_EMPRESA(:empresa); END;"), {{"empresa", Variant(5.0)}});
     // Bound as a floating-point number, the company stays one (Oracle's NUMBER has no integer type).
@@ -63,7 +66,7 @@ TEST_F(ServerObjects, PackageFunctionIsCalledWithOrWithoutParentheses)
     EXPECT_TRUE(isRoutine(QStringLiteral("Quarv.Pkg_Teste.Get_Empresa")));
 }
 
-TEST_F(ServerObjects, BlockRunsItsCallsAndDmlInOrder)
+TEST_F(ServerRoutines, BlockRunsItsCallsAndDmlInOrder)
 {
     db->run(QStringLiteral("BEGIN\n  QUARV.PKG_TESTE.LOG('um');\n  quarv.pkg_teste.log('dois');\n"
                            "  DELETE quarv.log WHERE texto = :t;\nEND;"),
@@ -75,7 +78,7 @@ TEST_F(ServerObjects, BlockRunsItsCallsAndDmlInOrder)
     db->run(QStringLiteral("begin null; end;"), {});
 }
 
-TEST_F(ServerObjects, FailingBlockIsRolledBackWithTheApplicationError)
+TEST_F(ServerRoutines, FailingBlockIsRolledBackWithTheApplicationError)
 {
     db->run(QStringLiteral("BEGIN QUARV.PKG_TESTE.LOG('antes'); END;"), {});
     try {
@@ -88,7 +91,7 @@ TEST_F(ServerObjects, FailingBlockIsRolledBackWithTheApplicationError)
     EXPECT_EQ(scalar(QStringLiteral("select texto from quarv.log")), Variant("antes"));
 }
 
-TEST_F(ServerObjects, UnknownRoutineAndWrongArgumentCountAreErrors)
+TEST_F(ServerRoutines, UnknownRoutineAndWrongArgumentCountAreErrors)
 {
     EXPECT_THROW(db->run(QStringLiteral("BEGIN QUARV.NAO_EXISTE; END;"), {}), DatabaseError);
     try {
@@ -99,7 +102,7 @@ TEST_F(ServerObjects, UnknownRoutineAndWrongArgumentCountAreErrors)
     }
 }
 
-TEST_F(ServerObjects, StateBelongsToEachConnection)
+TEST_F(ServerRoutines, StateBelongsToEachConnection)
 {
     auto other = platform::db::openConnection(QStringLiteral(":memory:"));
     db->run(QStringLiteral("BEGIN QUARV.PKG_TESTE.SET_EMPRESA(7); END;"), {});
@@ -109,7 +112,7 @@ TEST_F(ServerObjects, StateBelongsToEachConnection)
     EXPECT_EQ(serverSession(native()).dateLanguage(), QStringLiteral("AMERICAN"));
 }
 
-TEST_F(ServerObjects, SetRoleChecksThePasswordWithTheDatabasesOwnSettings)
+TEST_F(ServerRoutines, SetRoleChecksThePasswordWithTheDatabasesOwnSettings)
 {
     const QString setRole = QStringLiteral("SET ROLE QUARV_USER IDENTIFIED BY ABC123");
     EXPECT_THROW(db->run(setRole, {}), DatabaseError);  // no role is known without a check
@@ -129,7 +132,7 @@ TEST_F(ServerObjects, SetRoleChecksThePasswordWithTheDatabasesOwnSettings)
     EXPECT_TRUE(serverSession(native()).roleEnabled(QStringLiteral("quarv_user")));
 }
 
-TEST_F(ServerObjects, SysdateReadsAClockTestsCanMove)
+TEST_F(ServerRoutines, SysdateReadsAClockTestsCanMove)
 {
     setClock([] { return DateTime::fromQDateTime(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 30))); });
     EXPECT_EQ(scalar(QStringLiteral("SELECT SYSDATE \"Data\" FROM DUAL")),
@@ -138,7 +141,7 @@ TEST_F(ServerObjects, SysdateReadsAClockTestsCanMove)
     EXPECT_EQ(sysdate(), DateTime::fromQDateTime(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 30))));
 }
 
-TEST_F(ServerObjects, HostsOwnConnectionCarriesTheEngine)
+TEST_F(ServerRoutines, HostsOwnConnectionCarriesTheEngine)
 {
     // A connection opened with SQLite's own API gets the built-ins through the auto extension.
     sqlite3 *raw = nullptr;

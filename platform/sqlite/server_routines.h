@@ -1,7 +1,7 @@
 #pragma once
-// Server objects of the embedded engine: routines that statements call under their dotted Oracle
-// names, the per-connection server state they work with, application errors, the role password
-// check, the SYSDATE clock and the runner for whole schema scripts.
+// Server routines of the embedded engine: the procedures and functions statements call under their
+// dotted Oracle names, the per-connection server state they work with, the application errors they
+// raise and the role password check behind SET ROLE.
 //
 // Registration is process-wide and may happen at any time, before or after connections open:
 // routines live in one registry of the process and every connection looks them up when a
@@ -19,7 +19,6 @@
 // (the platform library installs the engine as an sqlite3_auto_extension when it loads), carries
 // the Oracle built-ins and the routine dispatcher. Main (UI) thread only, like the rest of the
 // engine.
-#include "platform/core/datetime.h"
 #include "platform/core/errors.h"
 #include "platform/core/variant.h"
 #include "platform/db/engine.h"
@@ -93,25 +92,5 @@ public:
 enum class RoleCheck { Granted, WrongPassword, UnknownRole };
 using RolePasswordCheck = std::function<RoleCheck(ServerSession &session, const QString &role, const QString &password)>;
 void setRolePasswordCheck(RolePasswordCheck check);  // an empty function removes it
-
-// The clock SYSDATE reads: the workstation's local time unless a test moves it. Process-wide.
-using Clock = std::function<DateTime()>;
-void setClock(Clock clock);  // an empty function restores the local clock
-DateTime sysdate();           // the current value, to the second
-
-// The SQLite name of a schema-qualified object: one deterministic name for "quarv_ven.romaneio",
-// the upper-cased dotted text written as a quoted identifier ("QUARV_VEN.ROMANEIO"). Known schemas:
-// QUARV, QUARV_FIS, QUARV_FIN, QUARV_VEN, QUARV_FRO, QUARV_MAT, QUARV_NFE, QUARV_RH, QUARV_PEC.
-QString sqliteName(const QString &qualifiedName);
-bool isKnownSchema(const QString &name);
-
-// Splits a script of dialect statements: statements end with ';' (outside literals and comments)
-// or with a line holding only '/'; an anonymous block (BEGIN / DECLARE ... END;) and CREATE TRIGGER
-// run to their END. Empty statements are dropped.
-QStringList splitScript(const QString &script);
-// Runs every statement of a script in order on the connection (no transaction of its own). Raises
-// DatabaseError naming the failing statement's position.
-void runScript(sqlite3 *db, const QString &script);
-void runScript(platform::db::Connection &connection, const QString &script);
 
 } // namespace platform::sqlite
