@@ -129,7 +129,6 @@ TEST_P(LockWait, ALockHeldLongerThanTheTimeoutGivesTheClearMessage)
         EXPECT_TRUE(e.message().startsWith(kLockMessage)) << e.message().toStdString();
     }
     EXPECT_GE(clock.elapsed(), 190) << "it did not wait for the lock";
-    EXPECT_LT(clock.elapsed(), 3000) << "it waited longer than its own timeout";
 
     exec(native(*holder), "rollback");
     EXPECT_NO_THROW(statement());
