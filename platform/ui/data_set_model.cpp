@@ -262,7 +262,7 @@ int DataSetModel::sortFieldIndex(int column) const
 {
     if (column < 0 || column >= int(specs_.size()) || specs_[std::size_t(column)].sortField.isEmpty())
         return fieldIndex(column);
-    db::Field *f = query()->findField(specs_[std::size_t(column)].sortField);
+    db::Field *f = query() ? query()->findField(specs_[std::size_t(column)].sortField) : nullptr;
     return f ? f->index() : -1;
 }
 

@@ -10,7 +10,10 @@
 //   the window, unless the focused control claims the key itself.
 // - formShow() runs, guarded, each time the window is shown.
 // Esc does nothing by itself (a plain dialog would close): a window that closes on Esc gives a
-// pop-up menu item that shortcut. Main (UI) thread only.
+// pop-up menu item that shortcut.
+// - Open drop-down lists: a key typed while a control of the window shows its list (a combo box's)
+//   belongs to the list, never to the window's shortcuts; Esc there closes the list only.
+// Main (UI) thread only.
 #include <QDialog>
 #include <QMenu>
 #include <QPointer>
@@ -57,6 +60,7 @@ protected:
 
 private:
     bool previewKey(QObject *receiver, QKeyEvent *event);
+    bool inOpenList(QObject *receiver) const;
 
     QPointer<QMenu> popupMenu_;
     ModalResult modalResult_ = ModalResult::None;

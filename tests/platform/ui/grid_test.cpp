@@ -148,8 +148,8 @@ TEST_F(GridModelTest, AColumnSortsByItsSortField)
     specs[1].binding = FieldBinding::byName(QStringLiteral("PLACA"));
     specs[1].sortField = QStringLiteral("DATA");  // as a month name sorts by its date
     model.setColumns(specs);
+    model.sort(1, Qt::AscendingOrder);  // before the rows come: they are sorted when they do
     openLoads();
-    model.sort(1, Qt::AscendingOrder);
     std::vector<std::int64_t> seqs;
     for (int r = 0; r < model.rowCount(); ++r)
         seqs.push_back(model.value(r, 0).asInteger());
