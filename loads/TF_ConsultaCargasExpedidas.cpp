@@ -260,8 +260,8 @@ void TF_ConsultaCargasExpedidas::buildGrid()
         column.setDisplayFormat(textOrEmpty(design.cellFormat));
         column.setSortField(textOrEmpty(design.sortField));
         const FooterDesign &footer = design.footer;
-        column.setSummary({footer.kind, textOrEmpty(footer.numerator), textOrEmpty(footer.format), textOrEmpty(footer.denominator), 4,
-                           footer.factor});
+        column.setSummary({footer.kind, textOrEmpty(footer.numerator), textOrEmpty(footer.format),
+                           textOrEmpty(footer.denominator), 4, footer.factor});
     }
     View_Romaneio->setFooterVisible(true);
     View_Romaneio->setColumnsMovable(true);

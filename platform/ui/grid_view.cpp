@@ -398,7 +398,9 @@ GridView::GridView(QWidget *parent)
     connect(header_, &QHeaderView::sectionMoved, this, &GridView::sectionMoved);
     connect(header_, &QWidget::customContextMenuRequested, this, &GridView::showColumnList);
     connect(header_, &QHeaderView::sectionResized, this, [this](int logical, int, int newSize) {
-        if (!applyingWidths_ && !columnAutoWidth_ && logical >= 0 && logical < columnCount())
+        // A section being hidden shrinks to nothing: the column keeps its width for when it shows
+        // again (a shown section is never narrower than the minimum width).
+        if (!applyingWidths_ && !columnAutoWidth_ && logical >= 0 && logical < columnCount() && newSize > 0)
             columns_[std::size_t(logical)]->width_ = newSize;
         if (!applyingWidths_) {
             relayout();

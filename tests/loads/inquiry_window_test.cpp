@@ -17,10 +17,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSet>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -454,7 +456,7 @@ void expectColumns(const platform::ui::GridView &view, const std::vector<ColumnP
         EXPECT_EQ(column.caption(), QString::fromUtf8(pin.caption));
         EXPECT_EQ(column.binding().fieldName, QLatin1String(pin.field));
         EXPECT_EQ(column.width(), pin.width);
-        EXPECT_EQ(column.headerAlignment(), Qt::AlignCenter);
+        EXPECT_TRUE(!column.visible() || column.headerAlignment() == Qt::AlignCenter);
         if (qstrcmp(pin.format, "dd/mm/yyyy") == 0) {
             for (int r = 0; r < view.rowCount(); ++r) {
                 const QString text = view.displayText(r, c);
@@ -505,6 +507,83 @@ TEST_F(InquiryWindow, TheLoadGridIsAsDesigned)
                   });
     EXPECT_EQ(window->View_Romaneio->columnByName(QStringLiteral("View_RomaneioMES_ANO"))->sortField(),
               QStringLiteral("DATA_ENTREGA"));
+}
+
+TEST_F(InquiryWindow, TheDocumentGridIsAsDesigned)
+{
+    // A load with a transport document over several of its invoices, so the CT-e footer must count
+    // the document once.
+    const auto shared = hostRun(QStringLiteral(
+        "select ns.sequencial_romaneio from quarv_mat.nota_entrada_documentos nd, quarv_mat.nota_saida ns "
+        "where nd.nota_saida_relacionada = ns.sequencial_nota_saida "
+        "group by ns.sequencial_romaneio, nd.sequencial_nota_entrada having count(*) > 1"));
+    QSet<qint64> loads;
+    for (const auto &row : shared.rows)
+        loads.insert(row[0].asInteger());
+    hostRun(QStringLiteral("update quarv.config_quarv set ordem_carregamento_romaneio = 0"));
+    window->EdtDataInicial->setDate(DateTime::fromDate(2000, 1, 1));
+    window->B_LocalizaClick();
+    platform::db::Query &list = window->Qr_Romaneio;
+    for (list.first(); !list.eof(); list.next())
+        if (loads.contains(list.fieldByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).asInteger()))
+            break;
+    ASSERT_FALSE(list.eof()) << "the demo data has a transport document over several invoices of a load";
+
+    const char *money = "#,###,###,##0.00";
+    const std::vector<ColumnPin> pins = {
+        {"Nota Saída", "Ordem Embarque", "ORDEM_CARREGAMENTO", 70, "", ""},
+        {"Nota Saída", "Emp", "CODIGO_EMPRESA", 40, "", ""},
+        {"Nota Saída", "Mod", "MODELO_DOCUMENTO", 37, "", ""},
+        {"Nota Saída", "Esp.", "ESPECIE", 52, "", ""},
+        {"Nota Saída", "Série", "SERIE", 57, "", ""},
+        {"Nota Saída", "Documento", "DOCUMENTO", 114, "", ""},
+        {"Nota Saída", "Situação", "DESC_SITUACAO", 124, "", ""},
+        {"Nota Saída", "Categoria", "SEQUENCIAL_CATEGORIA_PEDIDO", 69, "", ""},
+        {"Nota Saída", "Destinatário", "CODIGO_DESTINATARIO", 112, "", ""},
+        {"Nota Saída", "Razão Social", "RAZAO_SOCIAL_DESTINATARIO", 335, "", ""},
+        {"Nota Saída", "Emissão", "DATA_EMISSAO", 80, "dd/mm/yyyy", ""},
+        {"Nota Saída", "Saída", "DATA_SAIDA", 80, "dd/mm/yyyy", ""},
+        {"Nota Saída", "Valor Total", "VALOR_TOTAL", 154, money, "sum VALOR_TOTAL_NOTA ##,###,##0.00"},
+        {"CTe", "Mod", "CODIGO_MODELO_DOCUMENTO", 66, "", ""},
+        {"CTe", "Esp.", "ESPECIE_CTE", 65, "", ""},
+        {"CTe", "Série", "SERIE_CTE", 53, "", ""},
+        {"CTe", "Documento", "NUMERO_DOCUMENTO", 108, "", ""},
+        {"CTe", "Emissão", "DATA_EMISSAO_CTE", 147, "dd/mm/yyyy", ""},
+        {"CTe", "Valor Total", "VALOR_TOTAL_CTE", 173, money, "sum CTE_VALOR_TOTAL ##,###,##0.00"},
+        {"CTe", "CTE_VALOR_TOTAL", "CTE_VALOR_TOTAL", 64, money, ""},
+    };
+    bool shown = false;
+    testing_support::ScriptedUser user;
+    user.onNextModal([&](QWidget *modal) {
+        shown = true;
+        const platform::ui::GridView &view = *qobject_cast<TF_ConsultaCargasExpedidasDetalhe *>(modal)->View_NotaSaida;
+        expectColumns(view, pins);
+        const platform::ui::GridColumn &hidden = view.column(view.columnCount() - 1);
+        EXPECT_FALSE(hidden.visible());
+        EXPECT_FALSE(hidden.customizable());
+
+        // The CT-e total counts each document once, and stands right-aligned as the numbers do.
+        const int total = view.columnByName(QStringLiteral("View_NotaSaidaVALOR_TOTAL_CTE"))->index();
+        const int number = view.columnByName(QStringLiteral("View_NotaSaidaNUMERO_DOCUMENTO"))->index();
+        QHash<QString, double> perDocument;
+        double everyRow = 0;
+        for (int r = 0; r < view.rowCount(); ++r) {
+            const platform::Variant value = view.dataModel()->value(r, total);
+            everyRow += value.asFloat();
+            if (!value.isNull())
+                perDocument.insert(view.dataModel()->value(r, number).asText(), value.asFloat());
+            const int alignment = view.dataModel()->data(view.dataModel()->index(r, total), Qt::TextAlignmentRole).toInt();
+            EXPECT_TRUE(alignment & Qt::AlignRight) << r;
+        }
+        double documents = 0;
+        for (double value : perDocument)
+            documents += value;
+        EXPECT_LT(documents, everyRow);
+        EXPECT_DOUBLE_EQ(view.dataModel()->summaryValue(total).asFloat(), documents);
+        testing_support::closeModal(modal);
+    });
+    window->b_detalheClick();
+    EXPECT_TRUE(shown);
 }
 
 } // namespace

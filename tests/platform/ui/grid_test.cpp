@@ -267,6 +267,11 @@ TEST_F(GridViewTest, BandsWidthsFormatsAndHiddenColumns)
     EXPECT_EQ(view.shownWidth(1), 240);
     EXPECT_EQ(view.shownWidth(4), 0);
     EXPECT_GT(view.bandHeaderHeight(), 0);
+    // A hidden column keeps its width for when it shows again.
+    perc->setVisible(false);
+    EXPECT_EQ(perc->width(), 80);
+    perc->setVisible(true);
+    EXPECT_EQ(view.shownWidth(3), 80);
 }
 
 TEST_F(GridViewTest, HeaderClickSortsInMemoryAndKeepsTheCurrentRecord)
