@@ -12,11 +12,13 @@
 #include "platform/ui/db_lookup_combo_box.h"
 #include "platform/ui/error_hook.h"
 #include "platform/ui/grid_export.h"
+#include "platform/ui/grid_layout.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/services.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QSettings>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -26,8 +28,12 @@ QPointer<TF_ConsultaCargasExpedidas> F_ConsultaCargasExpedidas;
 
 namespace {
 
+const QString kGridLayoutGroup = QStringLiteral("TF_ConsultaCargasExpedidas/View_Romaneio");
 const QString kAllCarriers = QStringLiteral("<Todas>");
 const QString kAllVehicles = QStringLiteral("<Todos>");
+// An unknown code stays in its field and lists nothing: its label must not say "all".
+const QString kUnknownCarrier = QStringLiteral("<Não cadastrada>");
+const QString kUnknownVehicle = QStringLiteral("<Não cadastrado>");
 
 QLabel *codeLabel(const QString &text, QWidget *parent)
 {
@@ -56,42 +62,67 @@ TNumEdit *codeEdit(bool showSeparator, QWidget *parent)
     return edit;
 }
 
-// Band, caption, field, width, footer sum format ("-": a plain sum), cell format.
+// What a column's footer shows: nothing, the sum of the column (in `format`; none: a plain sum),
+// or the ratio of the sums of two fields, rounded as the rows' ratios are and times `factor`.
+struct FooterDesign {
+    platform::ui::SummaryKind kind = platform::ui::SummaryKind::None;
+    const char *format = nullptr;
+    const char *numerator = nullptr;
+    const char *denominator = nullptr;
+    double factor = 1;
+};
+
+constexpr FooterDesign kNoFooter{};
+constexpr FooterDesign sum(const char *format = nullptr) { return {platform::ui::SummaryKind::Sum, format}; }
+constexpr FooterDesign ratio(const char *numerator, const char *denominator, double factor, const char *format)
+{
+    return {platform::ui::SummaryKind::Ratio, format, numerator, denominator, factor};
+}
+
+constexpr const char *kMoney = "###,###,##0.00";
+constexpr const char *kCost = "###,###,##0.000";
+constexpr const char *kPercent = " ,0.00%;- ,0.00%";
+
+// Band, caption, field, width, footer, cell format, the field that orders the column when it is not
+// its own.
 struct ColumnDesign {
     int band;
     const char *caption;
     const char *field;
     int width;
-    const char *footer;
+    FooterDesign footer;
     const char *cellFormat;
+    const char *sortField;
 };
 
 const ColumnDesign kColumns[] = {
-    {0, "Romaneio", "SEQUENCIAL_ROMANEIO", 71, nullptr, nullptr},
-    {0, "Data", "DATA", 95, nullptr, nullptr},
-    {0, "Data Entrega", "DATA_ENTREGA", 105, nullptr, nullptr},
-    {0, "Mês/Ano", "MES_ANO_EXTENSO", 68, nullptr, nullptr},
-    {0, "Unidade Origem", "UNIDADE_ORIGEM", 190, nullptr, nullptr},
-    {0, "Destino/Região de Venda", "DESTINO_REGIAO_VENDA", 220, nullptr, nullptr},
-    {0, "UF", "UF_DO_CLIENTE", 35, nullptr, nullptr},
-    {0, "Transporte", "DESCRICAO_TIPO_TRANSPORTE", 85, nullptr, nullptr},
-    {0, "Código", "SEQUENCIAL_TRANSPORTADORA", 60, nullptr, nullptr},
-    {0, "Transportadora", "RAZAO_SOCIAL_TRANSPORTADORA", 183, nullptr, nullptr},
-    {1, "Placa", "PLACA_VEICULO", 90, nullptr, nullptr},
-    {1, "Tipo", "DESCRICAO_VEICULO", 100, nullptr, nullptr},
-    {2, "Capacidade Carga Veículo", "CAPACIDADE_CARGA", 173, "###,###,##0.00", nullptr},
-    {2, "Peso Carga", "PESO_BRUTO", 91, "###,###,##0.00", nullptr},
-    {2, "%Ocupação", "PERCENTUAL_OCUPACAO", 96, nullptr, " ,0.00%;- ,0.00%"},
-    {2, "Total Entregas", "TOTAL_ENTREGA", 114, "-", nullptr},
-    {2, "Km Rota", "KM_RODADO", 59, "-", nullptr},
-    {2, "Valor Carga", "VALOR_CARGA", 116, "###,###,##0.00", nullptr},
-    {3, "Valor Frete ou Custo Veículo", "VALOR_FRETE", 185, "###,###,##0.00", nullptr},
-    {3, "Frete Pago", "VALOR_PAGO_CTE", 125, "###,###,##0.00", nullptr},
-    {3, "Diferença", "DIFERENCA", 100, "###,###,##0.00", nullptr},
-    {3, "% Frete s/ NF", "PERCENTUAL_FRETE", 115, nullptr, " ,0.00%;- ,0.00%"},
-    {3, "Custo Frete R$/Kg", "CUSTO_FRETE", 145, "###,###,##0.000", nullptr},
-    {3, "Custo Frete R$/Ton", "CUSTO_FRETE_TON", 145, "###,###,##0.000", nullptr},
+    {0, "Romaneio", "SEQUENCIAL_ROMANEIO", 71, kNoFooter, nullptr, nullptr},
+    {0, "Data", "DATA", 95, kNoFooter, nullptr, nullptr},
+    {0, "Data Entrega", "DATA_ENTREGA", 105, kNoFooter, nullptr, nullptr},
+    {0, "Mês/Ano", "MES_ANO_EXTENSO", 68, kNoFooter, nullptr, "DATA_ENTREGA"},
+    {0, "Unidade Origem", "UNIDADE_ORIGEM", 190, kNoFooter, nullptr, nullptr},
+    {0, "Destino/Região de Venda", "DESTINO_REGIAO_VENDA", 220, kNoFooter, nullptr, nullptr},
+    {0, "UF", "UF_DO_CLIENTE", 35, kNoFooter, nullptr, nullptr},
+    {0, "Transporte", "DESCRICAO_TIPO_TRANSPORTE", 85, kNoFooter, nullptr, nullptr},
+    {0, "Código", "SEQUENCIAL_TRANSPORTADORA", 60, kNoFooter, nullptr, nullptr},
+    {0, "Transportadora", "RAZAO_SOCIAL_TRANSPORTADORA", 183, kNoFooter, nullptr, nullptr},
+    {1, "Placa", "PLACA_VEICULO", 90, kNoFooter, nullptr, nullptr},
+    {1, "Tipo", "DESCRICAO_VEICULO", 100, kNoFooter, nullptr, nullptr},
+    {2, "Capacidade Carga Veículo", "CAPACIDADE_CARGA", 173, sum(kMoney), nullptr, nullptr},
+    {2, "Peso Carga", "PESO_BRUTO", 91, sum(kMoney), nullptr, nullptr},
+    {2, "%Ocupação", "PERCENTUAL_OCUPACAO", 96, ratio("PESO_BRUTO", "CAPACIDADE_CARGA", 100, kPercent), kPercent, nullptr},
+    {2, "Total Entregas", "TOTAL_ENTREGA", 114, sum(), nullptr, nullptr},
+    {2, "Km Rota", "KM_RODADO", 59, sum(), nullptr, nullptr},
+    {2, "Valor Carga", "VALOR_CARGA", 116, sum(kMoney), nullptr, nullptr},
+    {3, "Valor Frete ou Custo Veículo", "VALOR_FRETE", 185, sum(kMoney), nullptr, nullptr},
+    {3, "Frete Pago", "VALOR_PAGO_CTE", 125, sum(kMoney), nullptr, nullptr},
+    {3, "Diferença", "DIFERENCA", 100, sum(kMoney), nullptr, nullptr},
+    {3, "% Frete s/ NF", "PERCENTUAL_FRETE", 115, ratio("VALOR_FRETE", "VALOR_CARGA", 100, kPercent), kPercent, nullptr},
+    {3, "Custo Frete R$/Kg", "CUSTO_FRETE", 145, ratio("VALOR_FRETE", "PESO_BRUTO", 1, kCost), nullptr, nullptr},
+    {3, "Custo Frete R$/Ton", "CUSTO_FRETE_TON", 145, ratio("VALOR_FRETE", "PESO_BRUTO", 1000, kCost), nullptr, nullptr},
 };
+
+QString textOrEmpty(const char *latin1) { return latin1 ? QString::fromLatin1(latin1) : QString(); }
 
 } // namespace
 
@@ -130,8 +161,11 @@ TF_ConsultaCargasExpedidas::TF_ConsultaCargasExpedidas(QWidget *owner)
     SpB_Excel->setToolTip(QStringLiteral("Exportar"));
     SpB_Excel->setAutoRaise(true);
     bottom->addWidget(SpB_Excel);
+    loadCountLabel = new QLabel(Pn_Bottom);
+    bottom->addWidget(loadCountLabel);
     bottom->addStretch();
     layout->addWidget(Pn_Bottom);
+    connect(&DS_Romaneio, &platform::db::DataSource::dataSetChanged, this, [this] { showLoadCount(); });
 
     connect(SpB_Excel, &QToolButton::clicked, this, guarded([this] { SpB_ExcelClick(); }));
     connect(b_detalhe, &QToolButton::clicked, this, guarded([this] { b_detalheClick(); }));
@@ -223,13 +257,14 @@ void TF_ConsultaCargasExpedidas::buildGrid()
         auto &column = View_Romaneio->addColumn(name, platform::ui::FieldBinding::byName(field),
                                                 QString::fromUtf8(design.caption), design.width, bands[design.band]);
         column.setHeaderAlignment(Qt::AlignCenter);
-        if (design.cellFormat)
-            column.setDisplayFormat(QLatin1String(design.cellFormat));
-        if (design.footer)
-            column.setSummary(platform::ui::SummaryKind::Sum,
-                              qstrcmp(design.footer, "-") == 0 ? QString() : QLatin1String(design.footer));
+        column.setDisplayFormat(textOrEmpty(design.cellFormat));
+        column.setSortField(textOrEmpty(design.sortField));
+        const FooterDesign &footer = design.footer;
+        column.setSummary({footer.kind, textOrEmpty(footer.numerator), textOrEmpty(footer.format),
+                           textOrEmpty(footer.denominator), 4, footer.factor});
     }
     View_Romaneio->setFooterVisible(true);
+    View_Romaneio->setColumnsMovable(true);
     View_Romaneio->setStyles(Default2);
     View_Romaneio->setDataSource(&DS_Romaneio);
 }
@@ -237,6 +272,7 @@ void TF_ConsultaCargasExpedidas::buildGrid()
 void TF_ConsultaCargasExpedidas::FormShow()
 {
     TF_Consult_Form5::FormShow();
+    platform::ui::restoreGridLayout(*View_Romaneio, *platform::ui::userSettings(), kGridLayoutGroup);
     setWindowState(windowState() | Qt::WindowMaximized);
     Q_Empresa.close();
     Q_Empresa.open();
@@ -256,6 +292,25 @@ void TF_ConsultaCargasExpedidas::B_LocalizaClick()
 }
 
 void TF_ConsultaCargasExpedidas::cmbEmpresaCloseUp() { B_LocalizaClick(); }
+
+void TF_ConsultaCargasExpedidas::hideEvent(QHideEvent *event)
+{
+    TF_Consult_Form5::hideEvent(event);
+    platform::ui::saveGridLayout(*View_Romaneio, *platform::ui::userSettings(), kGridLayoutGroup);
+}
+
+// A closed list says nothing: its count would belong to other filters.
+void TF_ConsultaCargasExpedidas::showLoadCount()
+{
+    if (!Qr_Romaneio.active()) {
+        loadCountLabel->clear();
+        return;
+    }
+    const int count = Qr_Romaneio.recordCount();
+    loadCountLabel->setText(count == 0   ? QStringLiteral("Nenhuma carga encontrada")
+                            : count == 1 ? QStringLiteral("1 carga")
+                                         : QStringLiteral("%1 cargas").arg(count));
+}
 
 void TF_ConsultaCargasExpedidas::Qr_RomaneioBeforeOpen()
 {
@@ -290,7 +345,7 @@ void TF_ConsultaCargasExpedidas::Edt_TransportadoraExit()
             platform::ui::services().messageBox(platform::ui::MessageKind::Error,
                                                 QStringLiteral("Atenção! Transportadora inválida ou não cadastrada.! "),
                                                 windowTitle(), platform::ui::ButtonOk, this);
-            Lbl_Transportadora->setText(kAllCarriers);
+            Lbl_Transportadora->setText(kUnknownCarrier);
             Edt_Transportadora->setFocus();
         }
     } else {
@@ -315,7 +370,7 @@ void TF_ConsultaCargasExpedidas::Edt_VeiculoExit()
             platform::ui::services().messageBox(platform::ui::MessageKind::Warning,
                                                 QStringLiteral("Veículo inválido ou não cadastrado."), windowTitle(),
                                                 platform::ui::ButtonOk, this);
-            Lbl_Veiculo->setText(kAllVehicles);
+            Lbl_Veiculo->setText(kUnknownVehicle);
             Edt_Veiculo->setFocus();
         }
     } else {

@@ -38,6 +38,8 @@ public:
     // The load grid and the export button.
     platform::ui::GridView *View_Romaneio;
     QToolButton *SpB_Excel;
+    // Beside the export button: how many loads the open list holds.
+    QLabel *loadCountLabel;
 
     platform::db::Query Q_Empresa;
     platform::db::DataSource DS_Empresa;
@@ -57,13 +59,17 @@ public:
     void SpB_ExcelClick();
 
 protected:
+    // Also puts back the grid's layout as the user left it (columns, widths, sort) ...
     void FormShow() override;
+    // ... which closing the window keeps.
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void buildFilterPanel();
     void buildGrid();
     void Qr_RomaneioBeforeOpen();
     void Qr_RomaneioAfterOpen();
+    void showLoadCount();
     bool listHasRows() const { return Qr_Romaneio.active() && !Qr_Romaneio.isEmpty(); }
 
     platform::DateTime V_DataInicial_OLD;

@@ -221,7 +221,8 @@ ExcelCell excelFooterCell(const ExportTable &table, std::size_t column)
 {
     const FooterSummary *summary = table.footer(column);
     if (!summary)
-        return {};
+        return column == 0 && !table.footerLabel.isEmpty() ? ExcelCell{ExcelCell::Text, 0, cellText(table.footerLabel)}
+                                                           : ExcelCell{};
     return excelCell(table.footerValue(column), ExportColumn{{}, 0, ColumnKind::Number, summary->mask});
 }
 

@@ -31,7 +31,8 @@ struct ExcelCell {
 // which Excel cannot hold, leaves the cell empty); a date Excel cannot hold becomes the text the
 // grid shows; texts are cut to what a cell holds; an empty text is no cell.
 ExcelCell excelCell(const Variant &value, const ExportColumn &column);
-// The footer cell of a column: its summary value as a number in the summary's own format.
+// The footer cell of a column: its summary value as a number in the summary's own format; in the
+// first column without a summary, the table's footer label.
 ExcelCell excelFooterCell(const ExportTable &table, std::size_t column);
 
 // The day number Excel (1900 date system) shows as this date, or nullopt when Excel cannot hold it

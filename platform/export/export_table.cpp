@@ -22,7 +22,7 @@ Variant ExportTable::footerValue(std::size_t column) const
     const FooterSummary *summary = footer(column);
     if (!summary)
         return {};
-    if (!summary->value.isNull())
+    if (!summary->value.isNull() || summary->kind == SummaryKind::Computed)
         return summary->value;
     if (summary->kind == SummaryKind::Count) {
         std::int64_t count = 0;

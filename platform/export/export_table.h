@@ -22,7 +22,9 @@ enum class ColumnKind {
     Date,   // `mask` is a date mask (FormatDateTime's language); empty means "dd/mm/yyyy"
 };
 
-enum class SummaryKind { Sum, Count };
+// How a footer value missing from the table is computed from the column's rows. Computed: it
+// cannot be (a ratio of two fields' sums, say); only the given value is written.
+enum class SummaryKind { Sum, Count, Computed };
 
 // A header band over consecutive visible columns. Bands are listed left to right and cover the
 // columns in that order: the first band spans columns [0, span), the next the `span` after them.
@@ -43,7 +45,7 @@ struct ExportColumn {
 
 // One footer cell. `value` is what the view's footer shows; the view may total a hidden field, so
 // the filler hands the value over. A Null value is computed from the column's own rows (sum of
-// its numbers, or count of its non-null cells).
+// its numbers, or count of its non-null cells); a Computed one without a value leaves the cell empty.
 struct FooterSummary {
     SummaryKind kind = SummaryKind::Sum;
     QString mask; // number mask, e.g. "###,###,##0.00" or "Total:,0"; empty = plain number
@@ -60,6 +62,8 @@ struct ExportTable {
     std::vector<std::vector<Variant>> rows;
     // footers[c] for column c (missing entries mean no footer cell). No summary at all: no footer row.
     std::vector<std::optional<FooterSummary>> footers;
+    // Written in the footer row's first cell when that column has no summary of its own ("Total").
+    QString footerLabel;
 
     bool hasFooter() const;
     const FooterSummary *footer(std::size_t column) const;

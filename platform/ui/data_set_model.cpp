@@ -2,6 +2,7 @@
 
 #include "platform/core/format.h"
 #include "platform/db/data_source.h"
+#include "platform/sqlite/oracle_format.h"
 #include "platform/ui/error_hook.h"
 
 #include <QCollator>
@@ -24,8 +25,6 @@ int typeRank(Variant::Type type)
     }
     return 4;
 }
-
-quint64 summaryKey(SummaryKind kind, int fieldIndex) { return (quint64(kind) << 32) | quint32(fieldIndex); }
 
 } // namespace
 
@@ -265,12 +264,20 @@ void DataSetModel::sort(int column, Qt::SortOrder order)
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
+int DataSetModel::sortFieldIndex(int column) const
+{
+    if (column < 0 || column >= int(specs_.size()) || specs_[std::size_t(column)].sortField.isEmpty())
+        return fieldIndex(column);
+    db::Field *f = query() ? query()->findField(specs_[std::size_t(column)].sortField) : nullptr;
+    return f ? f->index() : -1;
+}
+
 void DataSetModel::applySort()
 {
     order_.clear();
     inverse_.clear();
     db::Query *q = query();
-    const int f = fieldIndex(sortColumn_);
+    const int f = sortFieldIndex(sortColumn_);
     if (!q || f < 0 || rowCount_ == 0)
         return;
 
@@ -310,31 +317,33 @@ void DataSetModel::applySort()
 
 Variant DataSetModel::summaryValue(int column) const
 {
-    db::Query *q = query();
-    if (!q || column < 0 || column >= int(specs_.size()))
+    if (!query() || column < 0 || column >= int(specs_.size()))
         return Variant();
     const FooterSummary &summary = specs_[std::size_t(column)].summary;
     if (summary.kind == SummaryKind::None)
         return Variant();
-    int f = fieldIndex(column);
-    if (!summary.fieldName.isEmpty()) {
-        db::Field *named = q->findField(summary.fieldName);
-        f = named ? named->index() : -1;
-    }
-    if (f < 0)
-        return Variant();
-    const quint64 key = summaryKey(summary.kind, f);
-    if (auto cached = summaryCache_.constFind(key); cached != summaryCache_.constEnd())
+    if (auto cached = summaryCache_.constFind(column); cached != summaryCache_.constEnd())
         return *cached;
+    const Variant result = computeSummary(summary, column);
+    summaryCache_.insert(column, result);
+    return result;
+}
 
-    Variant result;
+// The field a summary reads: the named one, or the column's own when no name is given.
+int DataSetModel::summaryField(const QString &name, int column) const
+{
+    if (name.isEmpty())
+        return fieldIndex(column);
+    db::Field *named = query()->findField(name);
+    return named ? named->index() : -1;
+}
+
+Variant DataSetModel::computeSummary(const FooterSummary &summary, int column) const
+{
+    db::Query *q = query();
     const int rows = q->recordCount();
-    if (summary.kind == SummaryKind::Count) {
-        std::int64_t count = 0;
-        for (int r = 0; r < rows; ++r)
-            count += q->valueAt(r, f).isNull() ? 0 : 1;
-        result = Variant(count);
-    } else {
+    // The sum of a field's numbers; Null when it holds none.
+    auto sumOf = [&](int f) {
         double sum = 0;
         bool any = false;
         for (int r = 0; r < rows; ++r) {
@@ -344,11 +353,33 @@ Variant DataSetModel::summaryValue(int column) const
                 any = true;
             }
         }
-        if (any)
-            result = Variant(sum);
+        return any ? Variant(sum) : Variant();
+    };
+    const int f = summaryField(summary.fieldName, column);
+    if (f < 0)
+        return Variant();
+    switch (summary.kind) {
+    case SummaryKind::Count: {
+        std::int64_t count = 0;
+        for (int r = 0; r < rows; ++r)
+            count += q->valueAt(r, f).isNull() ? 0 : 1;
+        return Variant(count);
     }
-    summaryCache_.insert(key, result);
-    return result;
+    case SummaryKind::Ratio: {
+        const int d = summaryField(summary.denominatorField, -1);
+        if (d < 0)
+            return Variant();
+        const double numerator = sumOf(f).asFloat();
+        const double denominator = sumOf(d).asFloat();
+        if (!(numerator > 0 && denominator > 0))
+            return Variant(0.0);
+        // The statement's ROUND: half away from zero on the decimal digits.
+        return Variant(sqlite::oracleRound(numerator / denominator, summary.decimals) * summary.factor);
+    }
+    case SummaryKind::Sum: return sumOf(f);
+    case SummaryKind::None: break;
+    }
+    return Variant();
 }
 
 QString DataSetModel::summaryText(int column) const

@@ -30,15 +30,23 @@ struct FieldBinding {
     bool operator==(const FieldBinding &) const = default;
 };
 
-enum class SummaryKind { None, Sum, Count };
+enum class SummaryKind { None, Sum, Count, Ratio };
 
-// A footer summary: the sum or the count (of non-null values) of a field over every row; the field
-// is the column's own unless named. `format` is a FormatFloat mask; without one a sum shows as the
-// field shows a number, a count as a plain integer.
+// A footer summary over every row: the sum or the count (of non-null values) of a field, the
+// column's own unless named; or the ratio of two sums, sum(fieldName) / sum(denominatorField),
+// which is what a column of per-row ratios totals to (the average of ratios would weigh a small
+// load like a full one). A ratio is rounded as the rows' ratios are, half away from zero at
+// `decimals`, then multiplied by `factor` (1000 for a cost per tonne, 100 for a percentage); it is 0
+// unless both sums are greater than 0, so an all-zero period shows 0 instead of a division by zero.
+// `format` is a FormatFloat mask; without one a sum or ratio shows as the field shows a number, a
+// count as a plain integer.
 struct FooterSummary {
     SummaryKind kind = SummaryKind::None;
     QString fieldName;
     QString format;
+    QString denominatorField = {};
+    int decimals = 4;
+    double factor = 1;
 };
 
 // How one grid column shows and edits its cells.
@@ -52,6 +60,7 @@ struct ColumnSpec {
     bool editable = false;  // only check boxes are edited, in memory (the query's cached updates)
     std::optional<Qt::Alignment> alignment;
     FooterSummary summary;
+    QString sortField;      // the field that orders the column ("Jan/2024" sorts by its date); empty: its own
 };
 
 class DataSetModel : public QAbstractTableModel {
@@ -122,6 +131,9 @@ private:
     void onCurrentChanged(int dataRow);
     void applySort();
     db::Query *query() const;
+    int summaryField(const QString &name, int column) const;
+    int sortFieldIndex(int column) const;
+    Variant computeSummary(const FooterSummary &summary, int column) const;
 
     QPointer<db::DataSource> source_;
     std::vector<ColumnSpec> specs_;
@@ -133,7 +145,7 @@ private:
     std::vector<int> inverse_;  // data row -> view row
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
-    mutable QHash<quint64, Variant> summaryCache_;
+    mutable QHash<int, Variant> summaryCache_;  // model column -> its summary
     QList<QMetaObject::Connection> connections_;
 };
 

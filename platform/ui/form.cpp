@@ -14,13 +14,11 @@
 
 namespace platform::ui {
 
-Form::Form(QWidget *parent) : QDialog(parent) {}
+// The application filter sees a key before the focused control does: for the key preview and for
+// the keys typed in an open drop-down list.
+Form::Form(QWidget *parent) : QDialog(parent) { qApp->installEventFilter(this); }
 
-Form::~Form()
-{
-    if (keyPreview_)
-        qApp->removeEventFilter(this);
-}
+Form::~Form() { qApp->removeEventFilter(this); }
 
 ModalResult Form::showModal()
 {
@@ -50,14 +48,7 @@ void Form::done(int result)
 
 void Form::setKeyPreview(bool on)
 {
-    if (on == keyPreview_)
-        return;
     keyPreview_ = on;
-    // The application filter sees a key before the focused control does.
-    if (on)
-        qApp->installEventFilter(this);
-    else
-        qApp->removeEventFilter(this);
 }
 
 void Form::setPopupMenu(QMenu *menu)
@@ -122,6 +113,12 @@ void Form::contextMenuEvent(QContextMenuEvent *event)
 bool Form::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // Accepted, the key goes on to the list as a key press; the window's shortcuts (Esc
+        // closing the window) never see it.
+        if (inOpenList(watched))
+            event->accept();
+        break;
     case QEvent::KeyPress:
         if (keyPreview_ && previewKey(watched, static_cast<QKeyEvent *>(event)))
             return true;
@@ -137,6 +134,18 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
     default: break;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+// A drop-down list is a pop-up window of its own, made by a control of this window. Menus are left
+// alone: their items' shortcuts are theirs.
+bool Form::inOpenList(QObject *receiver) const
+{
+    QWidget *popup = QApplication::activePopupWidget();
+    if (!popup || !receiver->isWidgetType() || qobject_cast<QMenu *>(popup) || !popup->parentWidget() ||
+        popup->parentWidget()->window() != this)
+        return false;
+    auto *widget = static_cast<QWidget *>(receiver);
+    return widget == popup || popup->isAncestorOf(widget);
 }
 
 bool Form::previewKey(QObject *receiver, QKeyEvent *event)

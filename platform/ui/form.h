@@ -11,8 +11,11 @@
 // - formShow() runs, guarded, each time the window is shown.
 // - Centred on the screen: each showing places the window in the middle of the available area of
 //   the screen it is on, whatever its owner (a hidden owner would otherwise pull it to the corner).
+// - Open drop-down lists: a key typed while a control of the window shows its list (a combo box's)
+//   belongs to the list, never to the window's shortcuts; Esc there closes the list only.
 // Esc does nothing by itself (a plain dialog would close): a window that closes on Esc gives a
-// pop-up menu item that shortcut. Main (UI) thread only.
+// pop-up menu item that shortcut.
+// Main (UI) thread only.
 #include <QDialog>
 #include <QMenu>
 #include <QPointer>
@@ -63,6 +66,7 @@ protected:
 private:
     bool previewKey(QObject *receiver, QKeyEvent *event);
     void centreOnScreen();
+    bool inOpenList(QObject *receiver) const;
 
     QPointer<QMenu> popupMenu_;
     ModalResult modalResult_ = ModalResult::None;

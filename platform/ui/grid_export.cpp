@@ -1,6 +1,7 @@
 #include "platform/ui/grid_export.h"
 
 #include "platform/db/query.h"
+#include "platform/i18n/localizer.h"
 #include "platform/ui/grid_view.h"
 
 namespace platform::ui {
@@ -17,6 +18,15 @@ ColumnKind kindOf(const db::Field *field)
     case db::FieldType::Float: return ColumnKind::Number;
     case db::FieldType::DateTime: return ColumnKind::Date;
     default: return ColumnKind::Text;
+    }
+}
+
+platform::exporting::SummaryKind exportKind(SummaryKind kind)
+{
+    switch (kind) {
+    case SummaryKind::Count: return platform::exporting::SummaryKind::Count;
+    case SummaryKind::Ratio: return platform::exporting::SummaryKind::Computed;
+    default: return platform::exporting::SummaryKind::Sum;
     }
 }
 
@@ -53,13 +63,15 @@ platform::exporting::ExportTable exportTable(const GridView &view)
             table.footers.emplace_back();
         } else {
             platform::exporting::FooterSummary footer;
-            footer.kind = summary.kind == SummaryKind::Count ? platform::exporting::SummaryKind::Count
-                                                             : platform::exporting::SummaryKind::Sum;
+            footer.kind = exportKind(summary.kind);
             footer.mask = summary.format;
             footer.value = model->summaryValue(c);
             table.footers.push_back(footer);
         }
     }
+
+    if (table.hasFooter())
+        table.footerLabel = i18n::localizer().text(QStringLiteral("GridFooterLabel"), QStringLiteral("Total"));
 
     const int rows = view.rowCount();
     table.rows.reserve(std::size_t(rows));

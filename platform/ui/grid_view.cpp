@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <numeric>
 
 namespace platform::ui {
 namespace {
@@ -328,8 +329,22 @@ const FooterSummary &GridColumn::summary() const { return view_->model_->columns
 
 void GridColumn::setSummary(SummaryKind kind, const QString &format, const QString &fieldName)
 {
+    setSummary(FooterSummary{kind, fieldName, format});
+}
+
+void GridColumn::setSummary(const FooterSummary &summary)
+{
     ColumnSpec s = spec();
-    s.summary = FooterSummary{kind, fieldName, format};
+    s.summary = summary;
+    setSpec(s);
+}
+
+QString GridColumn::sortField() const { return spec().sortField; }
+
+void GridColumn::setSortField(const QString &fieldName)
+{
+    ColumnSpec s = spec();
+    s.sortField = fieldName;
     setSpec(s);
 }
 
@@ -380,9 +395,12 @@ GridView::GridView(QWidget *parent)
     connect(inner, &QScrollBar::valueChanged, footer_, qOverload<>(&QWidget::update));
 
     connect(header_, &QHeaderView::sectionClicked, this, &GridView::headerClicked);
+    connect(header_, &QHeaderView::sectionMoved, this, &GridView::sectionMoved);
     connect(header_, &QWidget::customContextMenuRequested, this, &GridView::showColumnList);
     connect(header_, &QHeaderView::sectionResized, this, [this](int logical, int, int newSize) {
-        if (!applyingWidths_ && !columnAutoWidth_ && logical >= 0 && logical < columnCount())
+        // A section being hidden shrinks to nothing: the column keeps its width for when it shows
+        // again (a shown section is never narrower than the minimum width).
+        if (!applyingWidths_ && !columnAutoWidth_ && logical >= 0 && logical < columnCount() && newSize > 0)
             columns_[std::size_t(logical)]->width_ = newSize;
         if (!applyingWidths_) {
             relayout();
@@ -427,6 +445,7 @@ GridColumn &GridView::addColumn(const QString &name, const FieldBinding &binding
 {
     columns_.push_back(std::make_unique<GridColumn>(*this, columnCount(), name, band));
     columns_.back()->width_ = qMax(kMinimumWidth, width);
+    order_.push_back(columnCount() - 1);
     std::vector<ColumnSpec> specs = model_->columns();
     ColumnSpec spec;
     spec.binding = binding;
@@ -454,6 +473,62 @@ std::vector<int> GridView::visibleColumns() const
             shown.push_back(logical);
     }
     return shown;
+}
+
+bool GridView::setColumnOrder(const std::vector<int> &order)
+{
+    std::vector<int> sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<int> every(columns_.size());
+    std::iota(every.begin(), every.end(), 0);
+    if (sorted != every || !keepsBandsTogether(order))
+        return false;
+    order_ = order;
+    applyOrder();
+    return true;
+}
+
+bool GridView::keepsBandsTogether(const std::vector<int> &order) const
+{
+    std::vector<int> bandsSeen;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const int band = column(order[i]).band();
+        if (i > 0 && column(order[i - 1]).band() == band)
+            continue;
+        if (std::find(bandsSeen.begin(), bandsSeen.end(), band) != bandsSeen.end())
+            return false;
+        bandsSeen.push_back(band);
+    }
+    return true;
+}
+
+bool GridView::columnsMovable() const { return header_->sectionsMovable(); }
+
+void GridView::setColumnsMovable(bool on) { header_->setSectionsMovable(on); }
+
+void GridView::applyOrder()
+{
+    movingSections_ = true;
+    for (int visual = 0; visual < int(order_.size()) && visual < header_->count(); ++visual) {
+        const int from = header_->visualIndex(order_[std::size_t(visual)]);
+        if (from != visual)
+            header_->moveSection(from, visual);
+    }
+    movingSections_ = false;
+    applyWidths();
+}
+
+// A column dragged out of its band goes back where it was.
+void GridView::sectionMoved()
+{
+    if (movingSections_)
+        return;
+    std::vector<int> order;
+    for (int visual = 0; visual < header_->count(); ++visual)
+        order.push_back(header_->logicalIndex(visual));
+    if (int(order.size()) == columnCount() && keepsBandsTogether(order))
+        order_ = std::move(order);
+    applyOrder();
 }
 
 int GridView::shownWidth(int column) const
@@ -536,8 +611,14 @@ void GridView::sortByColumn(int column, Qt::SortOrder order)
 {
     model_->sort(column, order);
     header_->viewport()->update();
-    if (table_->currentIndex().isValid())
+    // The current record stays current and comes into view; the columns in view stay as they were
+    // (the current cell may stand in a column scrolled out to the left).
+    if (table_->currentIndex().isValid()) {
+        QScrollBar *columns = table_->horizontalScrollBar();
+        const int scrolled = columns->value();
         table_->scrollTo(table_->currentIndex());
+        columns->setValue(scrolled);
+    }
 }
 
 int GridView::bandHeaderHeight() const
@@ -688,7 +769,7 @@ void GridView::columnsChanged()
         const bool bandShown = col.band() < 0 || col.band() >= bandCount() || band(col.band()).visible;
         table_->setColumnHidden(c, !(col.visible() && bandShown));
     }
-    applyWidths();
+    applyOrder();
     footer_->update();
     syncCurrentFromDataSet(model_->currentRow());
 }

@@ -69,6 +69,10 @@ public:
     bool isCheckBox() const;
     const FooterSummary &summary() const;
     void setSummary(SummaryKind kind, const QString &format = QString(), const QString &fieldName = QString());
+    void setSummary(const FooterSummary &summary);
+    // The field whose values order the column on a header click; empty: the column's own.
+    QString sortField() const;
+    void setSortField(const QString &fieldName);
     // The field on the open data set, or null.
     db::Field *field() const;
 
@@ -128,6 +132,14 @@ public:
     GridColumn *columnByName(const QString &name) const;
     // Visible columns, left to right.
     std::vector<int> visibleColumns() const;
+    // Every column, hidden ones included, left to right.
+    const std::vector<int> &columnOrder() const { return order_; }
+    // Puts the columns in this order. Refused (false, nothing changes) unless it names every column
+    // once and keeps the columns of each band side by side.
+    bool setColumnOrder(const std::vector<int> &order);
+    // On: the user drags a column by its header to another place within its band.
+    bool columnsMovable() const;
+    void setColumnsMovable(bool on);
     // The width a column takes on the screen (0 when hidden).
     int shownWidth(int column) const;
 
@@ -184,6 +196,9 @@ private:
     class CellDelegate;
 
     void columnsChanged();
+    void applyOrder();
+    void sectionMoved();
+    bool keepsBandsTogether(const std::vector<int> &order) const;
     void applyWidths();
     void relayout();
     void headerClicked(int section);
@@ -200,12 +215,14 @@ private:
     QScrollBar *hbar_;
     std::vector<GridBand> bands_;
     std::vector<std::unique_ptr<GridColumn>> columns_;
+    std::vector<int> order_;  // columns left to right; the header shows this order
     GridStyleSheet styles_;
     bool footerVisible_ = false;
     bool headerAutoHeight_ = false;
     bool columnAutoWidth_ = false;
     bool sortingAllowed_ = true;
     bool applyingWidths_ = false;
+    bool movingSections_ = false;
     bool syncing_ = false;
     mutable bool drawErrorReported_ = false;
 };

@@ -6,6 +6,8 @@
 #include "tests/support/recording_services.h"
 
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -16,6 +18,8 @@ protected:
     void SetUp() override
     {
         BoundModuleFixture::SetUp();
+        // The window keeps its grid layout in the user's settings: a folder of the test's own.
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder.path());
         erpdb::DemoOptions options;
         options.loads = 120;
         erpdb::fillDemoData(*host, options);
@@ -43,6 +47,7 @@ protected:
     }
     const QList<testing_support::RecordedMessage> &messages() { return testing_support::services().messages; }
 
+    QTemporaryDir settingsFolder;
     std::unique_ptr<TF_ConsultaCargasExpedidas> window;
 };
 

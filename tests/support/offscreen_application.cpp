@@ -3,6 +3,8 @@
 #include "platform/core/format_settings.h"
 
 #include <QLocale>
+#include <QSettings>
+#include <QTemporaryDir>
 
 namespace testing_support {
 
@@ -13,6 +15,9 @@ std::unique_ptr<QApplication> offscreenApplication(int &argc, char **argv)
     QLocale::setDefault(brazil);
     auto app = std::make_unique<QApplication>(argc, argv);
     platform::moduleFormatSettings() = platform::FormatSettings::fromLocale(brazil);
+    // What windows remember for the user goes to a folder of the run's own, never to the home folder.
+    static const QTemporaryDir settings;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     return app;
 }
 

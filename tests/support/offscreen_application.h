@@ -1,6 +1,6 @@
 #pragma once
 // The application tests and benchmarks run in: offscreen, under the pinned pt_BR locale (Qt's
-// default locale and the module's format settings).
+// default locale and the module's format settings), with the user's settings in a temporary folder.
 #include <QApplication>
 #include <memory>
 

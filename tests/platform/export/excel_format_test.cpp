@@ -208,6 +208,29 @@ TEST(ExportTable, FooterValuesAreTheGivenOnesOrComputedFromTheRows)
     EXPECT_EQ(table.footerValue(1), Variant(std::int64_t(2)));
     EXPECT_EQ(table.footerValue(2), Variant(99));
     EXPECT_EQ(table.footerValue(7), Variant());
+    // A figure only the view can compute (a ratio of sums) is never replaced by the column's sum.
+    table.footers[2] = FooterSummary{SummaryKind::Computed, {}, {}};
+    EXPECT_EQ(table.footerValue(2), Variant());
+    table.footers[2]->value = Variant(0.25);
+    EXPECT_EQ(table.footerValue(2), Variant(0.25));
+}
+
+TEST(ExcelFormat, TheFooterLabelStandsInTheFirstCellUnlessItHoldsASummary)
+{
+    ExportTable table;
+    table.columns.resize(2);
+    table.footers = {std::nullopt, FooterSummary{SummaryKind::Computed, QStringLiteral("0.000"), Variant(1.5)}};
+    table.footerLabel = QStringLiteral("Total");
+    EXPECT_EQ(excelFooterCell(table, 0).kind, ExcelCell::Text);
+    EXPECT_EQ(excelFooterCell(table, 0).text, QStringLiteral("Total"));
+    EXPECT_EQ(excelFooterCell(table, 1).kind, ExcelCell::Number);
+    EXPECT_DOUBLE_EQ(excelFooterCell(table, 1).number, 1.5);
+
+    table.footers[0] = FooterSummary{SummaryKind::Sum, {}, Variant(7)};
+    EXPECT_EQ(excelFooterCell(table, 0).kind, ExcelCell::Number);
+    table.footers[0].reset();
+    table.footerLabel.clear();
+    EXPECT_EQ(excelFooterCell(table, 0).kind, ExcelCell::Empty);
 }
 
 } // namespace

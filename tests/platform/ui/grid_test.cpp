@@ -6,6 +6,7 @@
 #include "platform/ui/data_set_model.h"
 #include "platform/ui/db_grid.h"
 #include "platform/ui/grid_export.h"
+#include "platform/ui/grid_layout.h"
 #include "platform/ui/grid_view.h"
 #include "tests/platform/ui/ui_fixture.h"
 #include "tests/support/recording_services.h"
@@ -14,7 +15,9 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -98,6 +101,59 @@ TEST_F(GridModelTest, FooterSummariesAndTheirFormats)
     query.setCachedUpdates(true);
     query.setValueAt(0, 2, Variant(1.0));
     EXPECT_EQ(model.summaryText(1), QStringLiteral("1.000.251,25"));
+}
+
+TEST_F(GridModelTest, RatioFootersDivideTheSumsRoundedAsTheRowsAre)
+{
+    DataSetModel model;
+    model.setDataSource(&source);
+    const struct {
+        const char *numerator;
+        const char *denominator;
+        double factor;
+        double expected;
+    } cases[] = {
+        {"VALOR", "TOTAL", 1, 6678.3383},     // 1001750.75 / 150, the null VALOR left out
+        {"VALOR", "TOTAL", 1000, 6678338.3},  // rounded to 4 decimals before the factor
+        {"TOTAL", "VALOR", 1000, 0.1},        // 0.000149..., not 0.1497
+        {"PERC", "TOTAL", 100, 73},           // 109.5 / 150
+        {"TOTAL", "SEL", 100, 0},             // every denominator 0: 0, no division by zero
+        {"PERC", "SEL", 1, 0},
+    };
+    std::vector<ColumnSpec> specs(std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        specs[i].binding = FieldBinding::byName(QStringLiteral("SEQ"));
+        specs[i].summary = {SummaryKind::Ratio, QLatin1String(cases[i].numerator), QStringLiteral("#,##0.000"),
+                            QLatin1String(cases[i].denominator), 4, cases[i].factor};
+    }
+    model.setColumns(specs);
+    openLoads();
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_NEAR(model.summaryValue(int(i)).asFloat(), cases[i].expected, 1e-9) << i;
+    EXPECT_EQ(model.summaryText(2), QStringLiteral("0,100"));
+    EXPECT_EQ(model.summaryText(4), QStringLiteral("0,000"));
+
+    // A denominator the data set does not have gives no figure at all.
+    specs[0].summary.denominatorField = QStringLiteral("NO_SUCH_FIELD");
+    model.setColumn(0, specs[0]);
+    EXPECT_TRUE(model.summaryValue(0).isNull());
+}
+
+TEST_F(GridModelTest, AColumnSortsByItsSortField)
+{
+    DataSetModel model;
+    model.setDataSource(&source);
+    std::vector<ColumnSpec> specs(2);
+    specs[0].binding = FieldBinding::byName(QStringLiteral("SEQ"));
+    specs[1].binding = FieldBinding::byName(QStringLiteral("PLACA"));
+    specs[1].sortField = QStringLiteral("DATA");  // as a month name sorts by its date
+    model.setColumns(specs);
+    model.sort(1, Qt::AscendingOrder);  // before the rows come: they are sorted when they do
+    openLoads();
+    std::vector<std::int64_t> seqs;
+    for (int r = 0; r < model.rowCount(); ++r)
+        seqs.push_back(model.value(r, 0).asInteger());
+    EXPECT_EQ(seqs, (std::vector<std::int64_t>{3, 2, 5, 1, 4}));  // no date, 1 May (twice), 2 May, 3 May
 }
 
 TEST_F(GridModelTest, ClassicGridKeepsSelectedBookmarksInListOrder)
@@ -211,6 +267,11 @@ TEST_F(GridViewTest, BandsWidthsFormatsAndHiddenColumns)
     EXPECT_EQ(view.shownWidth(1), 240);
     EXPECT_EQ(view.shownWidth(4), 0);
     EXPECT_GT(view.bandHeaderHeight(), 0);
+    // A hidden column keeps its width for when it shows again.
+    perc->setVisible(false);
+    EXPECT_EQ(perc->width(), 80);
+    perc->setVisible(true);
+    EXPECT_EQ(view.shownWidth(3), 80);
 }
 
 TEST_F(GridViewTest, HeaderClickSortsInMemoryAndKeepsTheCurrentRecord)
@@ -233,6 +294,69 @@ TEST_F(GridViewTest, HeaderClickSortsInMemoryAndKeepsTheCurrentRecord)
     EXPECT_EQ(query.recNo(), 3);
     // The query's own order is untouched.
     EXPECT_EQ(query.valueAt(0, 0).asInteger(), 1);
+}
+
+TEST_F(GridViewTest, ColumnsMoveOnlyWithinTheirBand)
+{
+    openLoads();
+    view.setColumnsMovable(true);
+    EXPECT_FALSE(view.setColumnOrder({0, 2, 1, 3, 4}));  // would split "Carga"
+    EXPECT_FALSE(view.setColumnOrder({1, 0, 2}));        // not every column
+    EXPECT_TRUE(view.setColumnOrder({1, 0, 3, 2, 4}));
+    EXPECT_EQ(view.visibleColumns(), (std::vector<int>{1, 0, 3, 2}));
+
+    // What the user drags: out of the band it goes back, within it it stays.
+    QHeaderView *header = view.table()->horizontalHeader();
+    header->moveSection(header->visualIndex(seq->index()), header->visualIndex(perc->index()));
+    EXPECT_EQ(view.columnOrder(), (std::vector<int>{1, 0, 3, 2, 4}));
+    header->moveSection(header->visualIndex(value->index()), header->visualIndex(perc->index()));
+    EXPECT_EQ(view.columnOrder(), (std::vector<int>{1, 0, 2, 3, 4}));
+
+    // The order survives a reopen, and the export follows it.
+    query.close();
+    openLoads();
+    EXPECT_EQ(view.visibleColumns(), (std::vector<int>{1, 0, 2, 3}));
+    const auto table = platform::ui::exportTable(view);
+    EXPECT_EQ(table.columns[0].caption, QStringLiteral("Placa"));
+    ASSERT_EQ(table.bands.size(), 2u);
+    EXPECT_EQ(table.bands[0].span, 2);
+}
+
+TEST_F(GridViewTest, LayoutIsSavedAndPutBackByColumnName)
+{
+    openLoads();
+    QTemporaryDir folder;
+    QSettings settings(folder.filePath(QStringLiteral("layout.ini")), QSettings::IniFormat);
+    const QString group = QStringLiteral("Window/View");
+    view.setColumnOrder({1, 0, 3, 2, 4});
+    plate->setWidth(120);
+    perc->setVisible(false);
+    view.sortByColumn(value->index(), Qt::DescendingOrder);
+    platform::ui::saveGridLayout(view, settings, group);
+
+    view.setColumnOrder({0, 1, 2, 3, 4});
+    plate->setWidth(90);
+    perc->setVisible(true);
+    view.sortByColumn(-1, Qt::AscendingOrder);
+    platform::ui::restoreGridLayout(view, settings, group);
+    EXPECT_EQ(view.columnOrder(), (std::vector<int>{1, 0, 3, 2, 4}));
+    EXPECT_EQ(plate->width(), 120);
+    EXPECT_FALSE(perc->visible());
+    EXPECT_EQ(view.dataModel()->sortColumn(), value->index());
+    EXPECT_EQ(view.dataModel()->sortOrder(), Qt::DescendingOrder);
+
+    // Damaged or foreign entries cost only themselves; a column the user cannot show stays hidden.
+    settings.setValue(group + QStringLiteral("/ViewPLACA/position"), QStringLiteral("x"));
+    settings.setValue(group + QStringLiteral("/ViewPLACA/width"), -5);
+    settings.setValue(group + QStringLiteral("/ViewTOTAL/visible"), true);
+    settings.setValue(group + QStringLiteral("/ViewGONE/position"), 0);
+    settings.setValue(group + QStringLiteral("/sortColumn"), QStringLiteral("ViewGONE"));
+    view.setColumnOrder({0, 1, 2, 3, 4});
+    platform::ui::restoreGridLayout(view, settings, group);
+    EXPECT_EQ(view.columnOrder(), (std::vector<int>{0, 1, 3, 2, 4}));
+    EXPECT_EQ(plate->width(), 120);
+    EXPECT_FALSE(hidden->visible());
+    EXPECT_EQ(view.dataModel()->sortColumn(), -1);
 }
 
 TEST_F(GridViewTest, SelectingARowMovesTheQueryAndDoubleClickIsReported)
