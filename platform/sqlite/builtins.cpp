@@ -70,7 +70,8 @@ public:
     {
         if (const auto *kept = static_cast<const DateMask *>(sqlite3_get_auxdata(context_, i)))
             return *kept;
-        sqlite3_set_auxdata(context_, i, new DateMask(text(i)), [](void *mask) { delete static_cast<DateMask *>(mask); });
+        sqlite3_set_auxdata(context_, i, new DateMask(text(i)),
+                            [](void *mask) { delete static_cast<DateMask *>(mask); });
         if (const auto *kept = static_cast<const DateMask *>(sqlite3_get_auxdata(context_, i)))
             return *kept;
         throw std::bad_alloc();  // SQLite could not keep it and has deleted it already
@@ -80,7 +81,7 @@ public:
     void result(const QString &text) { resultText(context_, text); }
     void result(DateTime date) { resultDate(context_, date); }
     void result(sqlite3_value *value) { sqlite3_result_value(context_, value); }
-    void resultStoredDate(const char *text) { sqlite3_result_text(context_, text, int(std::strlen(text)), SQLITE_TRANSIENT); }
+    void resultBytes(const char *text, int length) { sqlite3_result_text(context_, text, length, SQLITE_TRANSIENT); }
     void resultNumber(double value)
     {
         if (value == std::floor(value) && std::fabs(value) < 9.0e15)
@@ -313,7 +314,7 @@ bool truncStoredDate(Call &c)
         return false;
     char midnight[] = "YYYY-MM-DD 00:00:00";
     std::memcpy(midnight, text, 10);
-    c.resultStoredDate(midnight);
+    c.resultBytes(midnight, int(sizeof midnight) - 1);
     return true;
 }
 
