@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace platform::sqlite {
@@ -65,10 +66,23 @@ public:
         return textOf(argv_[i]);
     }
 
+    // The date mask in argument i, read once per statement while the argument stays the same.
+    const DateMask &dateMask(int i) const
+    {
+        if (const auto *kept = static_cast<const DateMask *>(sqlite3_get_auxdata(context_, i)))
+            return *kept;
+        sqlite3_set_auxdata(context_, i, new DateMask(text(i)),
+                            [](void *mask) { delete static_cast<DateMask *>(mask); });
+        if (const auto *kept = static_cast<const DateMask *>(sqlite3_get_auxdata(context_, i)))
+            return *kept;
+        throw std::bad_alloc();  // SQLite could not keep it and has deleted it already
+    }
+
     void null() { sqlite3_result_null(context_); }
     void result(const QString &text) { resultText(context_, text); }
     void result(DateTime date) { resultDate(context_, date); }
     void result(sqlite3_value *value) { sqlite3_result_value(context_, value); }
+    void resultBytes(const char *text, int length) { sqlite3_result_text(context_, text, length, SQLITE_TRANSIENT); }
     void resultNumber(double value)
     {
         if (value == std::floor(value) && std::fabs(value) < 9.0e15)
@@ -290,7 +304,26 @@ void truncOrRound(Call &c, DateTime (*onDate)(DateTime, const QString &), double
         return c.resultInteger(c.integer(0));
     c.resultNumber(onNumber(c.number(0), digitsArgument(c)));
 }
-void trunc(Call &c) { truncOrRound(c, truncDate, oracleTrunc); }
+// TRUNC(date) of a stored date: its own day at midnight, without the calendar arithmetic.
+bool truncStoredDate(Call &c)
+{
+    if (c.count() != 1 || sqlite3_value_type(c.arg(0)) != SQLITE_TEXT)
+        return false;
+    const auto *text = sqlite3_value_text(c.arg(0));
+    const int length = sqlite3_value_bytes(c.arg(0));
+    if ((length != 10 && length != 19) || !parseStoredDate(text, length))
+        return false;
+    char midnight[] = "YYYY-MM-DD 00:00:00";
+    std::memcpy(midnight, text, 10);
+    c.resultBytes(midnight, int(sizeof midnight) - 1);
+    return true;
+}
+
+void trunc(Call &c)
+{
+    if (!truncStoredDate(c))
+        truncOrRound(c, truncDate, oracleTrunc);
+}
 void round(Call &c) { truncOrRound(c, roundDate, oracleRound); }
 
 void ceil(Call &c) { c.isNull(0) ? c.null() : c.resultNumber(std::ceil(c.number(0))); }
@@ -352,8 +385,11 @@ void toChar(Call &c)
 {
     if (c.isNull(0) || (c.count() > 1 && c.isNull(1)))
         return c.null();
-    if (const auto d = c.date(0))
-        return c.result(dateToChar(*d, c.count() > 1 ? c.text(1) : defaultDateMask(c), c.language()));
+    if (const auto d = c.date(0)) {
+        if (c.count() > 1)
+            return c.result(dateToChar(*d, c.dateMask(1), c.language()));
+        return c.result(dateToChar(*d, defaultDateMask(c), c.language()));
+    }
     const int type = sqlite3_value_type(c.arg(0));
     if (type == SQLITE_TEXT && c.count() == 1)
         return c.result(c.arg(0));
@@ -370,10 +406,10 @@ void toDate(Call &c)
     if (c.count() == 1) {
         if (already)
             return c.result(*already);
-        return c.result(dateFromText(c.text(0), defaultDateMask(c), sysdate(), c.language()));
+        return c.result(dateFromText(c.text(0), DateMask(defaultDateMask(c)), sysdate, c.language()));
     }
     try {
-        c.result(dateFromText(c.text(0), c.text(1), sysdate(), c.language()));
+        c.result(dateFromText(c.text(0), c.dateMask(1), sysdate, c.language()));
     } catch (const DatabaseError &) {
         if (!already)
             throw;
@@ -493,7 +529,8 @@ Clock &clock()
 void registerBuiltins(sqlite3 *db, ConnectionState *state)
 {
     for (const Builtin &b : kBuiltins) {
-        const int flags = SQLITE_UTF8 | (b.deterministic ? SQLITE_DETERMINISTIC : 0);
+        // None has side effects; those reading the session or the clock are not deterministic.
+        const int flags = SQLITE_UTF8 | SQLITE_INNOCUOUS | (b.deterministic ? SQLITE_DETERMINISTIC : 0);
         if (sqlite3_create_function_v2(db, b.name, b.argc, flags, state, b.function, nullptr, nullptr, nullptr)
             != SQLITE_OK)
             throw DatabaseError(QStringLiteral("Cannot register %1: %2")

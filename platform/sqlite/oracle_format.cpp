@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace platform::sqlite {
@@ -134,9 +135,11 @@ QString elementAt(const QString &mask, qsizetype pos)
 
 int dayOfWeekSundayFirst(const QDate &d) { return d.dayOfWeek() % 7; }
 
+// Values are never negative here: years, months, days and times of day.
 QString padNumber(int value, int width, bool fm)
 {
-    return fm ? QString::number(value) : QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
+    const QString digits = QString::number(value);
+    return fm ? digits : digits.rightJustified(width, QLatin1Char('0'));
 }
 
 [[noreturn]] void dateError(int code, const char *text)
@@ -155,6 +158,23 @@ void requireDateRange(DateTime value)
 }
 
 } // namespace
+
+DateMask::DateMask(const QString &mask)
+{
+    qsizetype i = 0;
+    while (i < mask.size()) {
+        if (mask[i] == QLatin1Char('"')) {
+            const qsizetype end = mask.indexOf(QLatin1Char('"'), i + 1);
+            parts_.push_back({QString(), mask.mid(i + 1, (end < 0 ? mask.size() : end) - i - 1), true});
+            i = end < 0 ? mask.size() : end + 1;
+            continue;
+        }
+        const QString e = elementAt(mask, i);
+        const qsizetype length = e.isEmpty() ? 1 : e.size();
+        parts_.push_back({e, mask.mid(i, length), false});
+        i += length;
+    }
+}
 
 double oracleRound(double value, int digits)
 {
@@ -296,6 +316,11 @@ QString numberToChar(double value, const QString &rawMask)
 
 QString dateToChar(DateTime value, const QString &mask, DateLanguage language)
 {
+    return dateToChar(value, DateMask(mask), language);
+}
+
+QString dateToChar(DateTime value, const DateMask &mask, DateLanguage language)
+{
     requireDateRange(value);
     const bool pt = language == DateLanguage::BrazilianPortuguese;
     const CivilTime c = civil(value);
@@ -303,21 +328,13 @@ QString dateToChar(DateTime value, const QString &mask, DateLanguage language)
     const QTime t(c.hour, c.minute, c.second);
     QString out;
     bool fm = false;
-    qsizetype i = 0;
-    while (i < mask.size()) {
-        if (mask[i] == QLatin1Char('"')) {
-            const qsizetype end = mask.indexOf(QLatin1Char('"'), i + 1);
-            out += mask.mid(i + 1, (end < 0 ? mask.size() : end) - i - 1);
-            i = end < 0 ? mask.size() : end + 1;
-            continue;
-        }
-        const QString e = elementAt(mask, i);
+    for (const DateMask::Part &part : mask.parts()) {
+        const QString &e = part.element;
+        const QStringView written = part.written;
         if (e.isEmpty()) {
-            out += mask[i++];
+            out += part.written;
             continue;
         }
-        const QStringView written = QStringView(mask).mid(i, e.size());
-        i += e.size();
         const int hour12 = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
         if (e == QLatin1String("FM"))
             fm = !fm;
@@ -369,8 +386,21 @@ QString dateToChar(DateTime value, const QString &mask, DateLanguage language)
 
 DateTime dateFromText(const QString &text, const QString &mask, DateTime now, DateLanguage language)
 {
-    const QDate today = now.toQDate();
-    int year = today.year(), month = today.month(), day = 1, hour = 0, minute = 0, second = 0;
+    return dateFromText(text, DateMask(mask), [now] { return now; }, language);
+}
+
+DateTime dateFromText(const QString &text, const DateMask &mask, const std::function<DateTime()> &now,
+                      DateLanguage language)
+{
+    // The current date only fills what the mask leaves out, so most masks never ask for it.
+    std::optional<QDate> currentDate;
+    auto today = [&] {
+        if (!currentDate)
+            currentDate = now().toQDate();
+        return *currentDate;
+    };
+    std::optional<int> givenYear, givenMonth;
+    int day = 1, hour = 0, minute = 0, second = 0;
     bool pm = false, twelveHour = false;
     qsizetype p = 0;  // position in text
     auto skipBlanks = [&] {
@@ -391,7 +421,7 @@ DateTime dateFromText(const QString &text, const QString &mask, DateTime now, Da
         return v;
     };
     auto rrYear = [&](int yy) {
-        const int current = today.year();
+        const int current = today().year();
         const int century = current / 100 * 100;
         if (current % 100 < 50)
             return yy < 50 ? century + yy : century - 100 + yy;
@@ -419,45 +449,39 @@ DateTime dateFromText(const QString &text, const QString &mask, DateTime now, Da
         p += bestLength;
         return best;
     };
-    qsizetype i = 0;
-    while (i < mask.size()) {
-        if (mask[i] == QLatin1Char('"')) {
-            const qsizetype end = mask.indexOf(QLatin1Char('"'), i + 1);
-            const QString literal = mask.mid(i + 1, (end < 0 ? mask.size() : end) - i - 1);
-            if (!QStringView(text).mid(p).startsWith(literal, Qt::CaseInsensitive))
+    for (const DateMask::Part &part : mask.parts()) {
+        if (part.quoted) {
+            if (!QStringView(text).mid(p).startsWith(part.written, Qt::CaseInsensitive))
                 dateError(1861, "literal does not match format string");
-            p += literal.size();
-            i = end < 0 ? mask.size() : end + 1;
+            p += part.written.size();
             continue;
         }
-        const QString e = elementAt(mask, i);
+        const QString &e = part.element;
         if (e.isEmpty()) {
             // Punctuation and blanks of the mask match any punctuation or blank of the text.
-            if (!mask[i].isSpace()) {
+            if (!part.written[0].isSpace()) {
                 skipBlanks();
                 if (p < text.size() && !text[p].isLetterOrNumber())
                     ++p;
                 else if (p < text.size())
                     dateError(1861, "literal does not match format string");
             }
-            ++i;
             continue;
         }
-        i += e.size();
         int n = 0;
         if (e == QLatin1String("YYYY"))
-            year = readNumber(4, n);
+            givenYear = readNumber(4, n);
         else if (e == QLatin1String("RRRR") || e == QLatin1String("RR")) {
             const int v = readNumber(e.size() == 4 ? 4 : 2, n);
-            year = n <= 2 ? rrYear(v) : v;
+            givenYear = n <= 2 ? rrYear(v) : v;
         } else if (e == QLatin1String("YY"))
-            year = today.year() / 100 * 100 + readNumber(2, n);
+            givenYear = today().year() / 100 * 100 + readNumber(2, n);
         else if (e == QLatin1String("MM"))
-            month = readNumber(2, n);
+            givenMonth = readNumber(2, n);
         else if (e == QLatin1String("MON"))
-            month = readName(kMonAbbrEn, kMonAbbrPt, 12) + 1;
+            givenMonth = readName(kMonAbbrEn, kMonAbbrPt, 12) + 1;
         else if (e == QLatin1String("MONTH"))
-            month = readName(kMonthsEn, kMonthsPt, 12) + 1;
+            givenMonth = readName(kMonthsEn, kMonthsPt, 12) + 1;
         else if (e == QLatin1String("DD"))
             day = readNumber(2, n);
         else if (e == QLatin1String("HH24"))
@@ -480,6 +504,8 @@ DateTime dateFromText(const QString &text, const QString &mask, DateTime now, Da
     skipBlanks();
     if (p < text.size())
         dateError(1830, "date format picture ends before converting entire input string");
+    const int year = givenYear ? *givenYear : today().year();
+    const int month = givenMonth ? *givenMonth : today().month();
     if (month < 1 || month > 12)
         dateError(1843, "not a valid month");
     if (twelveHour) {

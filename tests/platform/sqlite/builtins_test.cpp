@@ -2,6 +2,7 @@
 #include "platform/core/errors.h"
 #include "platform/db/engine.h"
 #include "platform/sqlite/oracle_format.h"
+#include "platform/sqlite/server_objects.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -188,6 +189,49 @@ TEST(Builtins, BadInputToAFunctionIsAnErrorWithOraclesMessage)
             EXPECT_TRUE(e.message().startsWith(QLatin1String(c.message))) << e.message().toStdString();
         }
     }
+}
+
+// A statement keeps a constant mask for all its rows; a mask that differs from row to row is read
+// for each row, and TRUNC of stored dates agrees with the calendar on every row.
+TEST(Builtins, MasksThatChangeFromRowToRowAreReadForEachRow)
+{
+    auto db = openConnection(QStringLiteral(":memory:"));
+    const auto result = db->run(QStringLiteral(
+        "select to_char(d, m), to_char(d, 'DD/MM/RRRR'), to_date(to_char(d, m), m), trunc(d)"
+        "  from (select to_date('2024-02-05 14:07:09', 'YYYY-MM-DD HH24:MI:SS') d, 'DD/MM/YYYY' m from dual"
+        "        union all select to_date('1999-12-31 23:59:59', 'YYYY-MM-DD HH24:MI:SS'),"
+        "                         'YYYY/MM/DD HH24:MI:SS' from dual"
+        "        union all select date '2024-02-29', '\"dia \"DD\" de \"MM/YYYY' from dual)"),
+                                {});
+    const std::vector<std::vector<Variant>> expected = {
+        {Variant("05/02/2024"), Variant("05/02/2024"), date(2024, 2, 5), date(2024, 2, 5)},
+        {Variant("1999/12/31 23:59:59"), Variant("31/12/1999"), date(1999, 12, 31, 23, 59, 59), date(1999, 12, 31)},
+        {Variant("dia 29 de 02/2024"), Variant("29/02/2024"), date(2024, 2, 29), date(2024, 2, 29)},
+    };
+    ASSERT_EQ(result.rows.size(), expected.size());
+    for (std::size_t r = 0; r < expected.size(); ++r) {
+        for (std::size_t c = 0; c < expected[r].size(); ++c)
+            EXPECT_EQ(result.rows[r].at(c), expected[r][c])
+                << "row " << r << " column " << c << " gave " << show(result.rows[r].at(c));
+    }
+}
+
+// What a TO_DATE mask leaves out, and the century of a two-digit RR year, come from the clock.
+TEST(Builtins, ToDateTakesWhatTheMaskLeavesOutFromTheClock)
+{
+    namespace of = platform::sqlite;
+    auto db = openConnection(QStringLiteral(":memory:"));
+    of::setClock([] { return DateTime::fromQDateTime(QDateTime(QDate(2061, 7, 20), QTime(10, 0))); });
+    const ScalarCase cases[] = {
+        {"TO_DATE('15', 'DD')", date(2061, 7, 15)},
+        {"TO_DATE('15/03', 'DD/MM')", date(2061, 3, 15)},
+        {"TO_DATE('05/02/98', 'DD/MM/RR')", date(2098, 2, 5)},
+        {"TO_DATE('05/02/20', 'DD/MM/RRRR')", date(2120, 2, 5)},
+        {"TO_DATE('05/02/1998', 'DD/MM/RRRR')", date(1998, 2, 5)},
+    };
+    for (const ScalarCase &c : cases)
+        EXPECT_EQ(scalar(*db, QString::fromUtf8(c.expression)), c.expected) << c.expression;
+    of::setClock({});
 }
 
 // Dates beyond Oracle's calendar (or not a number at all) are refused, never read past the month
