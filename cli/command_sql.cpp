@@ -9,7 +9,7 @@
 #include "cli/result_output.h"
 #include "erpdb/erpdb.h"
 #include "platform/core/errors.h"
-#include "platform/sqlite/server_objects.h"
+#include "platform/sqlite/script.h"
 
 #include <QFile>
 #include <QFileInfo>

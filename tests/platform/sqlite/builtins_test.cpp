@@ -2,7 +2,7 @@
 #include "platform/core/errors.h"
 #include "platform/db/engine.h"
 #include "platform/sqlite/oracle_format.h"
-#include "platform/sqlite/server_objects.h"
+#include "platform/sqlite/server_clock.h"
 
 #include <gtest/gtest.h>
 #include <limits>
