@@ -2,6 +2,7 @@
 // dates: a result or a platform::Error (Oracle's message), never a crash, undefined behaviour or
 // a hang.
 #include "fuzz/fuzz_support.h"
+#include "platform/core/decimal.h"
 #include "platform/core/errors.h"
 #include "platform/sqlite/oracle_format.h"
 
@@ -44,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
         case 4: {
             const double value = fuzz::number(data);
             const int digits = fuzz::smallInt(data, -400, 400);
-            of::oracleRound(value, digits);
-            of::oracleTrunc(value, digits);
+            platform::roundDecimal(value, digits);
+            platform::truncDecimal(value, digits);
             break;
         }
         default:

@@ -1,6 +1,7 @@
 // Oracle's built-in functions for SQLite, under the names the dialect adapter gives them
 // (ORA_SUBSTR for SUBSTR, ...), so SQLite's own functions stay as they are for other users of
 // the connection.
+#include "platform/core/decimal.h"
 #include "platform/core/errors.h"
 #include "platform/sqlite/connection_state.h"
 #include "platform/sqlite/oracle_format.h"
@@ -322,9 +323,9 @@ bool truncStoredDate(Call &c)
 void trunc(Call &c)
 {
     if (!truncStoredDate(c))
-        truncOrRound(c, truncDate, oracleTrunc);
+        truncOrRound(c, truncDate, truncDecimal);
 }
-void round(Call &c) { truncOrRound(c, roundDate, oracleRound); }
+void round(Call &c) { truncOrRound(c, roundDate, roundDecimal); }
 
 void ceil(Call &c) { c.isNull(0) ? c.null() : c.resultNumber(std::ceil(c.number(0))); }
 void floor(Call &c) { c.isNull(0) ? c.null() : c.resultNumber(std::floor(c.number(0))); }

@@ -10,11 +10,6 @@
 
 namespace platform::sqlite {
 
-// Rounds half away from zero (or cuts toward zero) at `digits` decimals, which may be negative,
-// working on the shortest decimal text of the value, as Oracle's NUMBER does.
-double oracleRound(double value, int digits);
-double oracleTrunc(double value, int digits);
-
 // A number as Oracle writes it without a mask: "5", "2.5", ".5", "-.5".
 QString numberText(double value);
 

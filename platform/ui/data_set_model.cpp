@@ -2,7 +2,7 @@
 
 #include "platform/core/format.h"
 #include "platform/db/data_source.h"
-#include "platform/sqlite/oracle_format.h"
+#include "platform/core/decimal.h"
 #include "platform/ui/error_hook.h"
 
 #include <QCollator>
@@ -374,7 +374,7 @@ Variant DataSetModel::computeSummary(const FooterSummary &summary, int column) c
         if (!(numerator > 0 && denominator > 0))
             return Variant(0.0);
         // The statement's ROUND: half away from zero on the decimal digits.
-        return Variant(sqlite::oracleRound(numerator / denominator, summary.decimals) * summary.factor);
+        return Variant(roundDecimal(numerator / denominator, summary.decimals) * summary.factor);
     }
     case SummaryKind::Sum: return sumOf(f);
     case SummaryKind::None: break;

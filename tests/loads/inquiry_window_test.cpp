@@ -9,7 +9,7 @@
 #include "platform/ui/db_text.h"
 #include "platform/ui/grid_view.h"
 #include "platform/core/format.h"
-#include "platform/sqlite/oracle_format.h"
+#include "platform/core/decimal.h"
 #include "tests/loads/inquiry_fixture.h"
 #include "tests/platform/export/export_test_support.h"
 #include "tests/support/recording_services.h"
@@ -353,7 +353,7 @@ TEST_F(InquiryWindow, RatioFootersAreTheWeightedFiguresOfTheListInScreenAndWorkb
         return sum;
     };
     const auto ratio = [&](const char *numerator, const char *denominator) {
-        return platform::sqlite::oracleRound(total(numerator) / total(denominator), 4);
+        return platform::roundDecimal(total(numerator) / total(denominator), 4);
     };
     const struct {
         const char *column;
