@@ -76,10 +76,11 @@ void Form::formKeyPress(QChar &) {}
 
 void Form::formShow() {}
 
-void Form::showEvent(QShowEvent *event)
+void Form::setVisible(bool visible)
 {
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
+    const bool showing = visible && !isVisible();
+    QDialog::setVisible(visible);
+    if (showing && isVisible())
         guardedCall([this] { formShow(); });
 }
 

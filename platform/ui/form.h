@@ -8,7 +8,9 @@
 //   the focused control does, and may clear it (the control then never sees the key).
 // - Pop-up menu: the window's context menu; its items' shortcuts work wherever the focus is inside
 //   the window, unless the focused control claims the key itself.
-// - formShow() runs, guarded, each time the window is shown.
+// - formShow() runs, guarded, each time the window is shown: once it is on screen (and, for a
+//   modal showing, blocks the other windows), so that a statement it runs in the background
+//   shows its busy panel and can be cancelled.
 // Esc does nothing by itself (a plain dialog would close): a window that closes on Esc gives a
 // pop-up menu item that shortcut. Main (UI) thread only.
 #include <QDialog>
@@ -43,6 +45,7 @@ public:
     void setClientSize(int width, int height) { resize(width, height); }
 
     void done(int result) override;
+    void setVisible(bool visible) override;
 
 protected:
     // Key preview: `key` is the character typed (see key_char.h); clearing it swallows the key.
@@ -50,7 +53,6 @@ protected:
     // Runs each time the window is shown.
     virtual void formShow();
 
-    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -3,6 +3,7 @@
 // while its statement runs ends it at once.
 #include "loads/TF_ConsultaCargasExpedidasDetalhe.h"
 #include "platform/ui/busy_panel.h"
+#include "platform/ui/grid_view.h"
 #include "tests/loads/inquiry_fixture.h"
 
 #include <QElapsedTimer>
@@ -10,13 +11,15 @@
 #include <QPushButton>
 #include <QTimer>
 #include <sqlite3.h>
+#include <utility>
 
 namespace {
 
 using platform::ui::BusyPanel;
 
 // Runs `action` once `ready()` holds, checked as the application handles events. After ten seconds
-// the test fails and every busy window is cancelled, so a broken wait never hangs the run.
+// the test fails, every busy window is cancelled and modal windows closed, so a broken wait never
+// hangs the run.
 void whenReady(std::function<bool()> ready, std::function<void()> action)
 {
     auto *poll = new QTimer;
@@ -37,6 +40,8 @@ void whenReady(std::function<bool()> ready, std::function<void()> action)
             for (BusyPanel *panel : window->findChildren<BusyPanel *>())
                 panel->cancel();
         }
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
     });
     poll->start(5);
 }
@@ -52,7 +57,7 @@ protected:
     {
         const QString name = storedName(QLatin1String(table));
         exec(QStringLiteral("create temp view \"%1\" as with recursive n(i) as (select 1 union all select i + 1 from n) "
-                            "select t.* from main.\"%1\" t where (select max(i) from n) > 0")
+                            "select t.* from (select max(i) from n) cross join main.\"%1\" t")
                  .arg(name));
         shadowed << name;
     }
