@@ -4,6 +4,7 @@
 #include "platform/core/text.h"
 #include "platform/export/xls_writer.h"
 #include "platform/export/xlsx_writer.h"
+#include "platform/ui/busy_panel.h"
 #include "platform/ui/services.h"
 
 #include <QFileInfo>
@@ -20,7 +21,26 @@ QString upperExtension(const QString &fileName)
     return dot < 0 ? QString() : platform::UpperCase(name.mid(dot));
 }
 
-using Writer = void (*)(const platform::exporting::ExportTable &, const QString &);
+using platform::exporting::ExportTable;
+using Writer = void (*)(const ExportTable &, const QString &, const platform::exporting::ExportProgress &);
+
+// Writes off the UI thread with a progress bar by rows on the window; a cancel (platform::Abort)
+// leaves no file behind and the previous file as it was.
+void writeWithProgress(Writer write, const ExportTable &table, const QString &fileName, QWidget *parent)
+{
+    const auto work = [&](platform::TaskControl &control) {
+        write(table, fileName, [&control](std::size_t done, std::size_t total) {
+            control.checkCancelled();
+            control.reportProgress(done, total);
+        });
+    };
+    if (!parent) {
+        platform::TaskControl control;
+        work(control);
+        return;
+    }
+    BusyPanel::of(parent).run(work, QStringLiteral("Exportando..."));
+}
 
 void exportGrid(const std::function<void(Writer, const QString &)> &writeGrid, QWidget *parent)
 {
@@ -28,9 +48,11 @@ void exportGrid(const std::function<void(Writer, const QString &)> &writeGrid, Q
     if (fileName.isEmpty())
         return;
     const QString extension = upperExtension(fileName);
-    const Writer write = extension == QLatin1String(".XLS")    ? &platform::exporting::writeXls
-                         : extension == QLatin1String(".XLSX") ? &platform::exporting::writeXlsx
-                                                               : nullptr;
+    Writer write = nullptr;
+    if (extension == QLatin1String(".XLS"))
+        write = &platform::exporting::writeXls;
+    else if (extension == QLatin1String(".XLSX"))
+        write = &platform::exporting::writeXlsx;
     if (!write)
         throw platform::Error(QStringLiteral("Extensão de arquivo não suportada!"));
     {
@@ -62,12 +84,17 @@ QString AskExportFile(QWidget *parent)
     return file.absoluteFilePath();
 }
 
-void ExportGrid(const platform::exporting::ExportTable &grid, QWidget *parent)
+void ExportGrid(const ExportTable &grid, QWidget *parent)
 {
-    exportGrid([&grid](Writer write, const QString &fileName) { write(grid, fileName); }, parent);
+    exportGrid([&](Writer write, const QString &fileName) { writeWithProgress(write, grid, fileName, parent); }, parent);
 }
 
-void ExportGrid(const std::function<platform::exporting::ExportTable()> &buildGrid, QWidget *parent)
+void ExportGrid(const std::function<ExportTable()> &buildGrid, QWidget *parent)
 {
-    exportGrid([&buildGrid](Writer write, const QString &fileName) { write(buildGrid(), fileName); }, parent);
+    exportGrid(
+        [&](Writer write, const QString &fileName) {
+            const ExportTable grid = buildGrid();  // on the UI thread: the worker only reads the table
+            writeWithProgress(write, grid, fileName, parent);
+        },
+        parent);
 }

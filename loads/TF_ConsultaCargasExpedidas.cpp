@@ -8,6 +8,7 @@
 #include "loads/num_edit.h"
 #include "lookup/TF_PesquisaGlobal5.h"
 #include "platform/core/errors.h"
+#include "platform/ui/busy_panel.h"
 #include "platform/ui/date_edit.h"
 #include "platform/ui/db_lookup_combo_box.h"
 #include "platform/ui/error_hook.h"
@@ -285,10 +286,13 @@ void TF_ConsultaCargasExpedidas::FormShow()
 void TF_ConsultaCargasExpedidas::B_LocalizaClick()
 {
     TF_Consult_Form5::B_LocalizaClick();
-    Qr_Romaneio.close();
-    if (!CheckDateRange(EdtDataInicial, EdtDataFinal, EdtDataInicial->date(), EdtDataFinal->date()))
+    if (!CheckDateRange(EdtDataInicial, EdtDataFinal, EdtDataInicial->date(), EdtDataFinal->date())) {
+        Qr_Romaneio.close();
         throw platform::Abort();
-    Qr_Romaneio.open();
+    }
+    // Off the UI thread, cancellable; the previous rows stay on screen until the new ones are in
+    // and after a cancel.
+    platform::ui::reopenWhileBusy(Qr_Romaneio, this);
 }
 
 void TF_ConsultaCargasExpedidas::cmbEmpresaCloseUp() { B_LocalizaClick(); }

@@ -3,6 +3,7 @@
 #include "framework/shared_routines.h"
 #include "loads/TF_ConsultaCargasExpedidas.h"
 #include "loads/load_statements.h"
+#include "platform/ui/busy_panel.h"
 #include "platform/ui/db_text.h"
 #include "platform/ui/grid_view.h"
 
@@ -146,7 +147,7 @@ void TF_ConsultaCargasExpedidasDetalhe::FormShow()
     ordering->setCaption(loadingOrder ? QStringLiteral("Ordem Carregamento") : QStringLiteral("Ordem Embarque"));
     ordering->setWidth(loadingOrder ? 100 : 70);
     Qr_NotaSaida.close();
-    Qr_NotaSaida.open();
+    platform::ui::reopenWhileBusy(Qr_NotaSaida, this);  // off the UI thread, cancellable
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The interface between the database layer and an engine. A Connection runs statements written in
 // the Oracle dialect; the engine behind it translates them (the SQLite engine rewrites each distinct
-// text once and caches it). Main (UI) thread only.
+// text once and caches it). One thread at a time: the UI thread, or a worker it hands a statement to
+// while it leaves the connection alone (platform/db/background_statement.h); interrupt() from any.
 #include "cargas/cargas.h"
 #include "platform/core/variant.h"
 
@@ -32,6 +33,13 @@ public:
     virtual ResultSet run(const QString &sql, const Bindings &bindings) = 0;
     // The handle a host hands to the module for this connection (engine kind and native pointer).
     virtual cargas_db_handle handle() const = 0;
+
+    // Whether run() may be called on a worker thread (the calling thread leaving the connection alone
+    // meanwhile). Without that, statements run on the calling thread and cannot be cancelled.
+    virtual bool runsOnWorkerThreads() const { return false; }
+    // From any thread: asks the statement running on another thread to stop as soon as it can; it
+    // then fails with the engine's error. Does nothing when no statement runs.
+    virtual void interrupt() {}
 };
 
 // How a connection of its own is opened.

@@ -149,7 +149,21 @@ void Query::open()
     if (beforeOpen)
         beforeOpen(*this);
     Database &db = database();
-    ResultSet result = db.connection().run(sqlText(), bindings());
+    install(db, db.connection().run(sqlText(), bindings()));
+}
+
+void Query::reopen(const StatementRunner &run)
+{
+    if (beforeOpen)
+        beforeOpen(*this);
+    Database &db = database();
+    ResultSet result = run(db.connection(), sqlText(), bindings());
+    close();
+    install(db, std::move(result));
+}
+
+void Query::install(Database &db, ResultSet result)
+{
     fields_.clear();
     for (int i = 0; i < result.columns.size(); ++i) {
         auto field = std::make_unique<Field>(*this, i, result.columns[i]);

@@ -115,6 +115,11 @@ public:
     // Runs the statement and fetches every row; beforeOpen runs first, afterOpen last. Does nothing
     // when already open. A failure leaves the query closed.
     void open();
+    // Runs the statement through `run` (which may hand it to a worker thread, see
+    // background_statement.h) and only then replaces the rows: beforeOpen runs first; when `run`
+    // raises, the query stays as it was, open on its previous rows or closed.
+    using StatementRunner = std::function<ResultSet(Connection &, const QString &sql, const Bindings &)>;
+    void reopen(const StatementRunner &run);
     // Runs a statement that returns no rows.
     void execSql();
     void close();
@@ -171,7 +176,7 @@ private:
     friend class Field;
     friend class Database;
     void parseParams();
-    void fetch();
+    void install(Database &db, ResultSet result);
     void setCurrent(int row);
     void notifyDataSetChanged();
     Database &database() const;

@@ -177,9 +177,9 @@ private:
 
 class XlsWriter {
 public:
-    XlsWriter(const ExportTable &table, BiffStream &biff)
-        : table_(table), biff_(biff), layout_(layoutSheets(table, kXlsSheetRows)), styles_(table),
-          cells_(table, layout_, styles_)
+    XlsWriter(const ExportTable &table, BiffStream &biff, const ExportProgress &progress)
+        : table_(table), biff_(biff), progress_(progress, table.rows.size()),
+          layout_(layoutSheets(table, kXlsSheetRows)), styles_(table), cells_(table, layout_, styles_)
     {
         for (const SheetSlice &slice : layout_.sheets)
             cells_.forEach(slice, [&](unsigned, unsigned, const ExcelCell &cell, unsigned, bool) {
@@ -278,8 +278,12 @@ private:
         biff_.record(biff::kDimensions, dimensions);
 
         RowBlock block(biff_);
+        const unsigned firstDataRow = unsigned(layout_.headerRows);
+        const unsigned lastColumn = unsigned(table_.columns.size() - 1);
         cells_.forEach(slice, [&](unsigned row, unsigned col, const ExcelCell &cell, unsigned xf, bool keepEmpty) {
             block.add(row, col, cell, xf, keepEmpty, strings_);
+            if (col == lastColumn && row >= firstDataRow && row < firstDataRow + slice.rowCount)
+                progress_.rowWritten();
         });
         block.flush();
 
@@ -325,6 +329,7 @@ private:
 
     const ExportTable &table_;
     BiffStream &biff_;
+    RowProgress progress_;
     const SheetLayout layout_;
     XlsStyles styles_;
     SheetCells cells_;
@@ -333,14 +338,16 @@ private:
 
 } // namespace
 
-void writeXls(const ExportTable &table, const QString &fileName)
+void writeXls(const ExportTable &table, const QString &fileName) { writeXls(table, fileName, ExportProgress()); }
+
+void writeXls(const ExportTable &table, const QString &fileName, const ExportProgress &progress)
 {
     checkColumnCount(table, kMaxColumns, QStringLiteral(".xls"));
     ReplacingFile file(fileName);
     {
         FileSink sink(file.descriptor(), fileName);
         BiffStream biff(sink);
-        XlsWriter(table, biff).write();
+        XlsWriter(table, biff, progress).write();
     }
     file.commit();
 }

@@ -195,8 +195,11 @@ void checkRowsStored(lxw_worksheet *sheet, const QString &target)
 
 } // namespace
 
-void writeXlsx(const ExportTable &table, const QString &fileName)
+void writeXlsx(const ExportTable &table, const QString &fileName) { writeXlsx(table, fileName, ExportProgress()); }
+
+void writeXlsx(const ExportTable &table, const QString &fileName, const ExportProgress &progress)
 {
+    RowProgress rows(progress, table.rows.size());
     checkColumnCount(table, kMaxColumns, QStringLiteral(".xlsx"));
     const SheetLayout layout = layoutSheets(table, kXlsxSheetRows);
     ReplacingFile file(fileName);
@@ -218,10 +221,12 @@ void writeXlsx(const ExportTable &table, const QString &fileName)
             SheetWriter writer(workbook, sheet, formats);
             writer.headers(table, layout);
             lxw_row_t row = lxw_row_t(layout.headerRows);
-            for (std::size_t r = slice.firstRow; r < slice.firstRow + slice.rowCount; ++r, ++row)
+            for (std::size_t r = slice.firstRow; r < slice.firstRow + slice.rowCount; ++r, ++row) {
                 for (std::size_t c = 0; c < table.columns.size(); ++c)
                     writer.cell(row, lxw_col_t(c), excelCell(table.cell(r, c), table.columns[c]), formats.number[c],
                                 formats.date[c]);
+                rows.rowWritten();
+            }
             if (slice.withFooter)
                 for (std::size_t c = 0; c < table.columns.size(); ++c)
                     writer.cell(row, lxw_col_t(c), excelFooterCell(table, c),

@@ -1,5 +1,6 @@
 #pragma once
 // The grid export to an Office Open XML workbook (.xlsx).
+#include "platform/export/export_progress.h"
 #include "platform/export/export_table.h"
 
 #include <QString>
@@ -12,5 +13,7 @@ namespace platform::exporting {
 // on to further sheets with the headers repeated. The file is replaced only after a complete
 // write; failures raise platform::Error with a Portuguese message.
 void writeXlsx(const ExportTable &table, const QString &fileName);
+// The same, reporting its progress by rows (export_progress.h).
+void writeXlsx(const ExportTable &table, const QString &fileName, const ExportProgress &progress);
 
 } // namespace platform::exporting

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <mutex>
 
 namespace platform::db {
 
@@ -15,12 +16,36 @@ using platform::sqlite::StatementCache;
 
 namespace {
 
+// The engine's caches (translations, routines, connection states) are shared by every connection
+// and made for one thread at a time. A statement runs on a worker only while the UI thread waits
+// for it; anything else that reaches the engine meanwhile (another window, a timer) is refused
+// with a clear error instead of racing the worker. The same thread may enter again (a routine
+// running a statement of its own).
+class EngineUse {
+public:
+    EngineUse()
+    {
+        if (!gate().try_lock())
+            throw DatabaseError(QStringLiteral("Há uma consulta em andamento; aguarde o fim dela ou cancele-a."));
+    }
+    ~EngineUse() { gate().unlock(); }
+    EngineUse(const EngineUse &) = delete;
+    EngineUse &operator=(const EngineUse &) = delete;
+
+private:
+    static std::recursive_mutex &gate()
+    {
+        static std::recursive_mutex mutex;
+        return mutex;
+    }
+};
+
 class SqliteConnection final : public Connection {
 public:
     // `source` is the host's handle of an adopted connection (null for an own one): the host clears
     // its native pointer before it closes the connection, which is checked before every statement.
     SqliteConnection(sqlite3 *db, const cargas_db_handle *source)
-        : db_(db), source_(source), state_(&platform::sqlite::installEngine(db))
+        : db_(db), interruptible_(db), source_(source), state_(&platform::sqlite::installEngine(db))
     {
     }
     ~SqliteConnection() override
@@ -32,6 +57,7 @@ public:
 
     ResultSet run(const QString &sql, const Bindings &bindings) override
     {
+        const EngineUse use;
         if (source_ && (!db_ || source_->native != db_))
             lostHostConnection();
         // Reads would go on from the removed file, showing data no one can change any more.
@@ -44,6 +70,18 @@ public:
     cargas_db_handle handle() const override
     {
         return cargas_db_handle{CARGAS_DB_HANDLE_MAGIC, CARGAS_DB_HANDLE_VERSION, CARGAS_ENGINE_SQLITE, db_};
+    }
+
+    // A library built without mutexes (SQLITE_THREADSAFE=0) must never see a second thread.
+    bool runsOnWorkerThreads() const override { return sqlite3_threadsafe() != 0; }
+
+    // sqlite3_interrupt is safe from any thread while the connection is open. A host clears its
+    // handle before it closes the connection (on the UI thread, which is the one cancelling).
+    void interrupt() override
+    {
+        if (source_ && source_->native != interruptible_)
+            return;
+        sqlite3_interrupt(interruptible_);
     }
 
 private:
@@ -59,6 +97,7 @@ private:
     }
 
     sqlite3 *db_;
+    sqlite3 *const interruptible_;  // db_ as it was opened: run() may clear db_ on the worker
     const cargas_db_handle *source_;
     ConnectionState *state_;
     std::unique_ptr<StatementCache> statements_ = std::make_unique<StatementCache>();
@@ -68,6 +107,7 @@ private:
 
 std::unique_ptr<Connection> openConnection(const QString &serverName, const OpenOptions &options)
 {
+    const EngineUse use;
     sqlite3 *db = nullptr;
     const QByteArray file = serverName.toUtf8();
     const int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
@@ -92,6 +132,7 @@ std::unique_ptr<Connection> openConnection(const QString &serverName, const Open
 
 std::unique_ptr<Connection> adoptConnection(const cargas_db_handle *handle)
 {
+    const EngineUse use;
     // Only the handle's own fields are read before it is accepted: a refused handle's native
     // pointer is never touched.
     if (!handle)

@@ -69,14 +69,19 @@ void Form::formKeyPress(QChar &) {}
 
 void Form::formShow() {}
 
+void Form::setVisible(bool visible)
+{
+    const bool showing = visible && !isVisible();
+    QDialog::setVisible(visible);
+    if (showing && isVisible())
+        guardedCall([this] { formShow(); });
+}
+
 void Form::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    if (centredOnScreen_)
+    if (!event->spontaneous() && centredOnScreen_)
         centreOnScreen();
-    guardedCall([this] { formShow(); });
 }
 
 void Form::centreOnScreen()

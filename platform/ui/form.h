@@ -8,7 +8,9 @@
 //   the focused control does, and may clear it (the control then never sees the key).
 // - Pop-up menu: the window's context menu; its items' shortcuts work wherever the focus is inside
 //   the window, unless the focused control claims the key itself.
-// - formShow() runs, guarded, each time the window is shown.
+// - formShow() runs, guarded, each time the window is shown: once it is on screen (and, for a
+//   modal showing, blocks the other windows), so that a statement it runs in the background
+//   shows its busy panel and can be cancelled.
 // - Centred on the screen: each showing places the window in the middle of the available area of
 //   the screen it is on, whatever its owner (a hidden owner would otherwise pull it to the corner).
 // - Open drop-down lists: a key typed while a control of the window shows its list (a combo box's)
@@ -51,6 +53,7 @@ public:
     void setCentredOnScreen(bool on) { centredOnScreen_ = on; }
 
     void done(int result) override;
+    void setVisible(bool visible) override;
 
 protected:
     // Key preview: `key` is the character typed (see key_char.h); clearing it swallows the key.

@@ -1,5 +1,7 @@
 #include "tests/support/scripted_user.h"
 
+#include "platform/ui/busy_panel.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -52,6 +54,12 @@ void ScriptedUser::runNext(QPointer<QWidget> modal)
 {
     if (!modal || actions_.empty())
         return;
+    // A window still busy with the statement it started on showing gets the user once it is done,
+    // as a person would wait for the window to fill.
+    if (const auto *panel = modal->findChild<platform::ui::BusyPanel *>(); panel && panel->busy()) {
+        QTimer::singleShot(5, this, [this, modal] { runNext(modal); });
+        return;
+    }
     Action action = std::move(actions_.front());
     actions_.pop_front();
     watchdog_.start();

@@ -1,7 +1,8 @@
 #pragma once
 // A scripted user for modal windows. Queue actions; each runs once the next modal window is shown
-// (inside its nested event loop), and receives that window. A watchdog fails the test and closes
-// every modal window when the script stalls, so a forgotten dialog never hangs the test run.
+// (inside its nested event loop, once the window is no longer busy with a statement), and receives
+// that window. A watchdog fails the test and closes every modal window when the script stalls, so
+// a forgotten dialog never hangs the test run.
 #include <QObject>
 #include <QPointer>
 #include <QTimer>

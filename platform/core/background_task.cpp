@@ -1,0 +1,134 @@
+#include "platform/core/background_task.h"
+
+#include "platform/core/errors.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QObject>
+#include <QTimer>
+#include <exception>
+#include <thread>
+
+namespace platform {
+
+void TaskControl::checkCancelled() const
+{
+    if (cancelled())
+        throw Abort();
+}
+
+void TaskControl::setInterrupt(std::function<void()> interrupt)
+{
+    const std::lock_guard lock(mutex_);
+    interrupt_ = std::move(interrupt);
+    if (interrupt_ && cancelled())
+        interrupt_();
+}
+
+void TaskControl::cancel()
+{
+    cancelled_ = true;
+    interruptAgain();
+}
+
+void TaskControl::interruptAgain()
+{
+    // Under the lock: the work clears its interrupt before what it interrupts goes away.
+    const std::lock_guard lock(mutex_);
+    if (interrupt_)
+        interrupt_();
+}
+
+void TaskControl::reportProgress(std::size_t done, std::size_t total)
+{
+    total_ = total;
+    done_ = done;
+}
+
+struct BackgroundTask::State {
+    TaskControl control;
+    std::thread worker;
+    std::exception_ptr error;
+    std::atomic<bool> finished{false};
+    QEventLoop *loop = nullptr;  // the waiting loop of the moment (calling thread only)
+    bool ownerGone = false;      // calling thread only
+};
+
+BackgroundTask::BackgroundTask() = default;
+
+BackgroundTask::~BackgroundTask()
+{
+    // Destroyed while run() still waits further down the stack: stop the work, wait for the worker
+    // and let run() unwind without touching this object again.
+    if (const std::shared_ptr<State> state = current_) {
+        state->ownerGone = true;
+        state->control.cancel();
+        if (state->worker.joinable())
+            state->worker.join();
+        if (state->loop)
+            state->loop->quit();
+    }
+}
+
+void BackgroundTask::cancel()
+{
+    if (current_)
+        current_->control.cancel();
+}
+
+void BackgroundTask::run(const Work &work, const Tick &tick, std::chrono::milliseconds quiet,
+                         std::chrono::milliseconds interval)
+{
+    if (current_)
+        throw Error(QStringLiteral("Aguarde o fim da operação em andamento."));
+    const auto state = std::make_shared<State>();
+    QObject waker;  // the worker's "finished" reaches this thread through it
+    QElapsedTimer clock;
+    clock.start();
+    state->worker = std::thread([state, &work, &waker] {
+        try {
+            work(state->control);
+        } catch (...) {
+            state->error = std::current_exception();
+        }
+        state->finished = true;
+        // `waker` outlives this call: run() joins the worker before it returns.
+        QMetaObject::invokeMethod(&waker, [state] { if (state->loop) state->loop->quit(); }, Qt::QueuedConnection);
+    });
+    current_ = state;
+
+    const auto elapsed = [&clock] { return std::chrono::milliseconds(clock.elapsed()); };
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, &ticker, [&] {
+        if (state->control.cancelled())
+            state->control.interruptAgain();
+        tick(state->control, elapsed());
+    });
+    {
+        QEventLoop loop;
+        state->loop = &loop;
+        QTimer::singleShot(quiet, &loop, &QEventLoop::quit);
+        if (!state->finished)
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        if (!state->finished && !state->ownerGone)
+            tick(state->control, elapsed());
+        if (!state->finished && !state->ownerGone) {  // the tick may have destroyed the task
+            ticker.start(interval);
+            loop.exec();
+        }
+        state->loop = nullptr;
+    }
+    if (state->ownerGone)
+        throw Abort();  // `this` is gone; the destructor has joined the worker
+    current_.reset();
+    // The loop also ends when the application quits: the work must not outlive this call.
+    if (!state->finished)
+        state->control.cancel();
+    state->worker.join();
+    if (state->control.cancelled())
+        throw Abort();
+    if (state->error)
+        std::rethrow_exception(state->error);
+}
+
+} // namespace platform

@@ -1,0 +1,172 @@
+// Long statements never freeze the inquiry: while one runs the window shows that it is busy and
+// can cancel it (click or Esc); a cancel leaves the window as it was before, and closing a window
+// while its statement runs ends it at once.
+#include "loads/TF_ConsultaCargasExpedidasDetalhe.h"
+#include "platform/ui/busy_panel.h"
+#include "platform/ui/grid_view.h"
+#include "tests/loads/inquiry_fixture.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <sqlite3.h>
+#include <utility>
+
+namespace {
+
+using platform::ui::BusyPanel;
+
+// Runs `action` once `ready()` holds, checked as the application handles events. After ten seconds
+// the test fails, every busy window is cancelled and modal windows closed, so a broken wait never
+// hangs the run.
+void whenReady(std::function<bool()> ready, std::function<void()> action)
+{
+    auto *poll = new QTimer;
+    auto *clock = new QElapsedTimer;
+    clock->start();
+    QObject::connect(poll, &QTimer::timeout, poll, [=] {
+        const bool timedOut = clock->elapsed() > 10000;
+        if (!ready() && !timedOut)
+            return;
+        poll->deleteLater();
+        delete clock;
+        if (!timedOut) {
+            action();
+            return;
+        }
+        ADD_FAILURE() << "the awaited state never came";
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            for (BusyPanel *panel : window->findChildren<BusyPanel *>())
+                panel->cancel();
+        }
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    poll->start(5);
+}
+
+BusyPanel *panelOf(QWidget *window) { return window ? window->findChild<BusyPanel *>() : nullptr; }
+bool showsBusy(QWidget *window) { return panelOf(window) && panelOf(window)->isVisible(); }
+
+class InquiryCancel : public loads_testing::InquiryWindow {
+protected:
+    // Shadows an ERP table with a view whose rows never come: every statement reading the table
+    // runs until it is interrupted.
+    void makeEndless(const char *table)
+    {
+        const QString name = storedName(QLatin1String(table));
+        exec(QStringLiteral("create temp view \"%1\" as with recursive n(i) as (select 1 union all select i + 1 from n) "
+                            "select t.* from (select max(i) from n) cross join main.\"%1\" t")
+                 .arg(name));
+        shadowed << name;
+    }
+    void TearDown() override
+    {
+        for (const QString &name : shadowed)
+            exec(QStringLiteral("drop view temp.\"%1\"").arg(name));
+        InquiryWindow::TearDown();
+    }
+    void endNoMore()
+    {
+        for (const QString &name : std::exchange(shadowed, {}))
+            exec(QStringLiteral("drop view temp.\"%1\"").arg(name));
+    }
+
+    QStringList shadowed;
+
+private:
+    sqlite3 *db() const { return static_cast<sqlite3 *>(handle.native); }
+    void exec(const QString &sql)
+    {
+        ASSERT_EQ(sqlite3_exec(db(), sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db());
+    }
+    QString storedName(const QString &table)
+    {
+        const auto rows = hostRun(QStringLiteral("select name from sqlite_master where type = 'table' and lower(name) = :n"),
+                                  {{QStringLiteral("n"), platform::Variant(table.toLower())}})
+                              .rows;
+        return rows.empty() ? table : rows[0][0].asText();
+    }
+};
+
+TEST_F(InquiryCancel, ACancelledSearchKeepsThePreviousRowsAndTheWindowUsable)
+{
+    const int loads = window->Qr_Romaneio.recordCount();
+    ASSERT_GT(loads, 0);
+    for (const bool byEsc : {false, true}) {
+        SCOPED_TRACE(byEsc ? "Esc" : "Cancelar");
+        makeEndless("QUARV_VEN.ROMANEIO");
+        bool sawBusy = false;
+        whenReady([&] { return showsBusy(window.get()); }, [&] {
+            sawBusy = true;
+            BusyPanel *panel = panelOf(window.get());
+            EXPECT_TRUE(panel->elapsedLabel()->text().startsWith(QStringLiteral("Tempo decorrido: ")));
+            EXPECT_EQ(panel->cancelButton()->text(), QStringLiteral("Cancelar"));
+            EXPECT_FALSE(window->Pn_Top->isEnabled());
+            EXPECT_FALSE(window->B_Localiza->isEnabled());
+            EXPECT_FALSE(window->View_Romaneio->isEnabled());
+            EXPECT_EQ(window->Qr_Romaneio.recordCount(), loads) << "the previous rows stay on screen meanwhile";
+            if (byEsc)
+                QTest::keyClick(panel->cancelButton(), Qt::Key_Escape);
+            else
+                QTest::mouseClick(panel->cancelButton(), Qt::LeftButton);
+        });
+        window->B_Localiza->click();
+
+        EXPECT_TRUE(sawBusy);
+        EXPECT_TRUE(window->isVisible()) << "Esc cancels the search instead of closing the window";
+        ASSERT_TRUE(window->Qr_Romaneio.active());
+        EXPECT_EQ(window->Qr_Romaneio.recordCount(), loads);
+        EXPECT_TRUE(window->Pn_Top->isEnabled());
+        EXPECT_TRUE(window->B_Localiza->isEnabled());
+        EXPECT_TRUE(window->View_Romaneio->isEnabled());
+        EXPECT_FALSE(showsBusy(window.get()));
+        EXPECT_TRUE(messages().isEmpty());
+
+        endNoMore();  // a new search runs as usual
+        window->Qr_Romaneio.close();
+        window->B_Localiza->click();
+        ASSERT_TRUE(window->Qr_Romaneio.active());
+        EXPECT_EQ(window->Qr_Romaneio.recordCount(), loads);
+    }
+    // Esc closes the window again once nothing runs.
+    QTest::keyClick(window->Edt_Veiculo, Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(InquiryCancel, TheDetailWindowCancelsItsStatementOnEscAndEndsWhenClosedMeanwhile)
+{
+    for (const bool escFirst : {true, false}) {
+        SCOPED_TRACE(escFirst ? "Esc, then close" : "closed while running");
+        makeEndless("QUARV_MAT.NOTA_SAIDA");
+        bool sawBusy = false;
+        whenReady([] { return showsBusy(F_ConsultaCargasExpedidasDetalhe); }, [&] {
+            sawBusy = true;
+            TF_ConsultaCargasExpedidasDetalhe *details = F_ConsultaCargasExpedidasDetalhe;
+            if (!escFirst) {
+                details->close();
+                return;
+            }
+            QTest::keyClick(panelOf(details)->cancelButton(), Qt::Key_Escape);
+            whenReady([details] { return !panelOf(details)->busy(); }, [details] {
+                EXPECT_TRUE(details->isVisible()) << "Esc cancelled the statement, it did not close the window";
+                EXPECT_FALSE(details->Qr_NotaSaida.active());
+                details->close();
+            });
+        });
+        window->b_detalhe->click();  // returns once the modal window has ended
+
+        EXPECT_TRUE(sawBusy);
+        EXPECT_TRUE(F_ConsultaCargasExpedidasDetalhe.isNull()) << "released by its creator";
+        EXPECT_TRUE(messages().isEmpty());
+        endNoMore();
+    }
+    // The inquiry is untouched and searches again.
+    window->B_Localiza->click();
+    EXPECT_TRUE(window->Qr_Romaneio.active());
+    EXPECT_GT(window->Qr_Romaneio.recordCount(), 0);
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+} // namespace
