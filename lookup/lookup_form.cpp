@@ -80,10 +80,10 @@ QAction *LookupForm::addItem(QMenu *menu, const QString &caption, const QList<QK
     return action;
 }
 
-void LookupForm::showEvent(QShowEvent *event)
+void LookupForm::setVisible(bool visible)
 {
-    showing_ = true;
-    platform::ui::Form::showEvent(event);  // runs formShow()
+    showing_ = visible;
+    platform::ui::Form::setVisible(visible);  // runs formShow() when showing
     showing_ = false;
 }
 

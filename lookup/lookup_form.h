@@ -45,7 +45,7 @@ protected:
     // the window (when added to the window's pop-up menu).
     QAction *addItem(QMenu *menu, const QString &caption, const QList<QKeySequence> &keys, std::function<void()> handler);
 
-    void showEvent(QShowEvent *event) override;
+    void setVisible(bool visible) override;
 
     // Closes the query on every way out of a modal run.
     struct QueryCloser {
