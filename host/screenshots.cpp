@@ -5,6 +5,7 @@
 #include "host/host_session.h"
 #include "host/module_library.h"
 #include "platform/core/errors.h"
+#include "platform/ui/busy_panel.h"
 #include "platform/ui/date_edit.h"
 #include "platform/ui/db_grid.h"
 
@@ -14,6 +15,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <cstdio>
 #include <functional>
 
@@ -59,6 +61,31 @@ QWidget *topLevel(const char *className)
     throw platform::Error(QStringLiteral("no %1 window is open").arg(QLatin1String(className)));
 }
 
+// The whole history of the company: pictures the busy panel while the statement runs, then the
+// list with its footers.
+void shootLongInquiry(Camera &camera, QWidget *inquiry)
+{
+    inquiry->findChild<platform::ui::DateEdit *>()->setDate(platform::DateTime::fromDate(2000, 1, 1));
+    QToolButton *search = nullptr;
+    for (auto *button : inquiry->findChildren<QToolButton *>())
+        if (button->text() == QStringLiteral("&Localizar"))
+            search = button;
+    auto *poll = new QTimer(inquiry);
+    QObject::connect(poll, &QTimer::timeout, inquiry, [&camera, inquiry, poll] {
+        auto *panel = inquiry->findChild<platform::ui::BusyPanel *>();
+        if (panel && panel->isVisible()) {
+            poll->stop();
+            camera.shoot(inquiry, QStringLiteral("inquiry-busy"));
+        }
+    });
+    poll->start(400);
+    search->click();  // returns when the statement has run
+    if (poll->isActive())
+        std::fprintf(stderr, "the inquiry ended before its busy panel showed; no inquiry-busy picture\n");
+    delete poll;
+    camera.shoot(inquiry, QStringLiteral("inquiry-history"));
+}
+
 void shootInquiry(Camera &camera, ModuleLibrary &module)
 {
     module.showShippedLoads(false);
@@ -82,6 +109,7 @@ void shootInquiry(Camera &camera, ModuleLibrary &module)
             QTest::keyClick(focus, Qt::Key_F3);
         },
         QStringLiteral("lookup"));
+    shootLongInquiry(camera, inquiry);
     inquiry->close();
 }
 
