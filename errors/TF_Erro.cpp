@@ -8,13 +8,11 @@
 #include "platform/ui/services.h"
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QScreen>
 #include <QStyle>
 #include <QTextBlock>
 #include <QToolButton>
@@ -69,6 +67,7 @@ TF_Erro::TF_Erro(QWidget *owner)
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("Mensagem"));
     setFixedSize(479, 208);
+    setCentredOnScreen(true);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
@@ -140,8 +139,6 @@ void TF_Erro::Translate(const std::exception &error)
     Memo1->setPlainText(withPlainLineBreaks(shown));
     if (isVisible())
         return;  // raised while the window is open: it now shows this error
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
     Memo1->setFocus();
     showModal();
 }
