@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -83,6 +84,9 @@ void shootLongInquiry(Camera &camera, QWidget *inquiry)
     if (poll->isActive())
         std::fprintf(stderr, "the inquiry ended before its busy panel showed; no inquiry-busy picture\n");
     delete poll;
+    // The figures and their footers are the grid's right-hand columns.
+    QScrollBar *across = inquiry->findChild<QTableView *>()->horizontalScrollBar();
+    across->setValue(across->maximum());
     camera.shoot(inquiry, QStringLiteral("inquiry-history"));
 }
 
