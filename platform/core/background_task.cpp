@@ -52,6 +52,18 @@ struct BackgroundTask::State {
     std::atomic<bool> finished{false};
     QEventLoop *loop = nullptr;  // the waiting loop of the moment (calling thread only)
     bool ownerGone = false;      // calling thread only
+
+    // Cancels the work and waits for the worker. The interrupt is sent again until the work ends:
+    // one that reaches the engine before the statement has started is lost.
+    void stopWorker()
+    {
+        control.cancel();
+        while (!finished) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            control.interruptAgain();
+        }
+        worker.join();
+    }
 };
 
 BackgroundTask::BackgroundTask() = default;
@@ -62,9 +74,8 @@ BackgroundTask::~BackgroundTask()
     // and let run() unwind without touching this object again.
     if (const std::shared_ptr<State> state = current_) {
         state->ownerGone = true;
-        state->control.cancel();
         if (state->worker.joinable())
-            state->worker.join();
+            state->stopWorker();
         if (state->loop)
             state->loop->quit();
     }
@@ -122,9 +133,10 @@ void BackgroundTask::run(const Work &work, const Tick &tick, std::chrono::millis
         throw Abort();  // `this` is gone; the destructor has joined the worker
     current_.reset();
     // The loop also ends when the application quits: the work must not outlive this call.
-    if (!state->finished)
-        state->control.cancel();
-    state->worker.join();
+    if (state->finished)
+        state->worker.join();
+    else
+        state->stopWorker();
     if (state->control.cancelled())
         throw Abort();
     if (state->error)
