@@ -107,37 +107,52 @@ void BackgroundTask::run(const Work &work, const Tick &tick, std::chrono::millis
         QMetaObject::invokeMethod(&waker, [state] { if (state->loop) state->loop->quit(); }, Qt::QueuedConnection);
     });
     current_ = state;
+    // Whatever ends this call, the worker is gone before `waker` and the waiting loop are.
+    struct Unwind {
+        BackgroundTask &owner;
+        State &state;
+        ~Unwind()
+        {
+            state.loop = nullptr;
+            if (state.ownerGone)
+                return;  // `owner` is gone; its destructor has joined the worker
+            owner.current_.reset();
+            if (!state.worker.joinable())
+                return;
+            // The loop also ends when the application quits: the work must not outlive this call.
+            if (state.finished)
+                state.worker.join();
+            else
+                state.stopWorker();
+        }
+    };
 
     const auto elapsed = [&clock] { return std::chrono::milliseconds(clock.elapsed()); };
+    const auto showTick = [&] {
+        if (tick)
+            tick(state->control, elapsed());
+    };
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, &ticker, [&] {
         if (state->control.cancelled())
             state->control.interruptAgain();
-        tick(state->control, elapsed());
+        showTick();
     });
     {
+        const Unwind unwind{*this, *state};
         QEventLoop loop;
         state->loop = &loop;
         QTimer::singleShot(quiet, &loop, &QEventLoop::quit);
         if (!state->finished)
             loop.exec(QEventLoop::ExcludeUserInputEvents);
         if (!state->finished && !state->ownerGone)
-            tick(state->control, elapsed());
+            showTick();
         if (!state->finished && !state->ownerGone) {  // the tick may have destroyed the task
             ticker.start(interval);
             loop.exec();
         }
-        state->loop = nullptr;
     }
-    if (state->ownerGone)
-        throw Abort();  // `this` is gone; the destructor has joined the worker
-    current_.reset();
-    // The loop also ends when the application quits: the work must not outlive this call.
-    if (state->finished)
-        state->worker.join();
-    else
-        state->stopWorker();
-    if (state->control.cancelled())
+    if (state->ownerGone || state->control.cancelled())
         throw Abort();
     if (state->error)
         std::rethrow_exception(state->error);

@@ -27,7 +27,8 @@ protected:
     void SetUp() override { connection = platform::db::openConnection(dir.filePath(QStringLiteral("t.db"))); }
 
     // Runs `sql` on a worker; `tick` runs on this thread once the quiet period is over.
-    ResultSet runInBackground(const QString &sql, const BackgroundTask::Tick &tick = {})
+    ResultSet runInBackground(const QString &sql, const BackgroundTask::Tick &tick = {},
+                              std::chrono::milliseconds quiet = std::chrono::milliseconds(20))
     {
         ResultSet result;
         task->run([&](TaskControl &control) { result = platform::db::runCancellable(*connection, sql, {}, control); },
@@ -36,7 +37,7 @@ protected:
                       if (tick)
                           tick(control, elapsed);
                   },
-                  std::chrono::milliseconds(20), std::chrono::milliseconds(10));
+                  quiet, std::chrono::milliseconds(10));
         return result;
     }
     int scalar(const QString &sql) { return int(connection->run(sql, {}).rows.at(0).at(0).asInteger()); }
@@ -50,13 +51,15 @@ protected:
 TEST_F(BackgroundStatementTest, RunsOnAWorkerAndBringsBackTheRowsOrTheSameError)
 {
     ASSERT_TRUE(connection->runsOnWorkerThreads()) << "SQLite built without threads";
-    const ResultSet rows = runInBackground(QStringLiteral("select 6 * 7 answer from dual"));
+    // A quiet period no statement of a loaded machine outlasts: the result alone ends the wait.
+    const auto longQuiet = std::chrono::minutes(1);
+    const ResultSet rows = runInBackground(QStringLiteral("select 6 * 7 answer from dual"), {}, longQuiet);
     EXPECT_EQ(rows.columns, QStringList{QStringLiteral("ANSWER")});
     EXPECT_EQ(rows.rows.at(0).at(0).asInteger(), 42);
     EXPECT_EQ(ticks, 0) << "a quick statement shows nothing";
 
     try {
-        runInBackground(QStringLiteral("select x from no_such_table"));
+        runInBackground(QStringLiteral("select x from no_such_table"), {}, longQuiet);
         FAIL() << "no error";
     } catch (const DatabaseError &error) {
         EXPECT_TRUE(error.message().contains(QStringLiteral("no_such_table"), Qt::CaseInsensitive)) << error.what();
