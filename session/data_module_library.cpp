@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <utility>
 
 using platform::db::Query;
 
@@ -140,6 +141,7 @@ void TDataModule_Library::Database1BeforeConnect(platform::db::Database &databas
 {
     const InstallationConfig installation = InstallationConfig::load();
     database.openOptions.lockTimeout = installation.lockTimeout;
+    connectingRolePassword_ = installation.rolePassword;
     // A profile the session rows replaced is used as it stands.
     if (database.params() != configuredProfile({}))
         return;
@@ -151,7 +153,7 @@ void TDataModule_Library::Database1BeforeConnect(platform::db::Database &databas
 
 void TDataModule_Library::Database1AfterConnect(platform::db::Database &database)
 {
-    const QString rolePassword = checkedRolePassword(InstallationConfig::load().rolePassword);
+    const QString rolePassword = checkedRolePassword(std::exchange(connectingRolePassword_, QString()));
     Query query(database.databaseName());
     query.setSql(QStringLiteral("SET ROLE QUARV_USER IDENTIFIED BY \"%1\"").arg(rolePassword));
     query.execSql();

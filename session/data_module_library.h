@@ -37,6 +37,10 @@ private:
     // profile Data_Base starts with).
     static QStringList configuredProfile(const InstallationConfig &config);
     void DataModuleCreate();
+
+    // The role password of the configuration read before connecting, kept only until the login
+    // steps have used it: the file is read once per connection.
+    QString connectingRolePassword_;
 };
 
 // The singleton, created by ModuleStartup and released by LibExit.
