@@ -277,10 +277,13 @@ TEST_F(CupsPrint, TheToolSendsTheSameRawJobAndPrintsItsId)
         EXPECT_EQ(run.out.trimmed().toInt(), cups->scheduler.jobs(QStringLiteral("matricial")).back().id);
     }
 
-    const auto refused = testing_support::runProcess(
-        QStringLiteral(CARGAS_CLI), {"print-bills", "--db", file.path(), "--layout", "brantol", "--company", "1", "--from",
-                                     "2024-03-01", "--to", "2024-03-31", "--printer", "parada"});
+    const QStringList bills = {"print-bills", "--db", file.path(), "--layout", "brantol", "--company", "1",
+                               "--from", "2024-03-01", "--to", "2024-03-31"};
+    const auto refused = testing_support::runProcess(QStringLiteral(CARGAS_CLI), bills + QStringList{"--printer", "parada"});
     EXPECT_EQ(refused.status, 1);
     EXPECT_TRUE(refused.err.contains(QStringLiteral("Não foi possível imprimir na impressora \"parada\": a impressora está parada")))
         << qPrintable(refused.err);
+    const auto nowhere = testing_support::runProcess(QStringLiteral(CARGAS_CLI), bills);
+    EXPECT_EQ(nowhere.status, 2);
+    EXPECT_TRUE(nowhere.err.contains(QStringLiteral("--out or --printer is required"))) << qPrintable(nowhere.err);
 }
