@@ -236,6 +236,23 @@ TEST_F(CupsPrint, RefusalsNameThePrinterAndTheCauseAndSendNothing)
     cupsSetServer(cups->scheduler.server().toUtf8().constData());
 }
 
+TEST_F(CupsPrint, GivingUpHalfWayCancelsTheJobAndTheNextOnePrintsWhole)
+{
+    const QByteArray large(200 * 1024, 'x');
+    int calls = 0;
+    const auto sent = platform::print::sendRawJob({QStringLiteral("matricial"), QStringLiteral("grande"), large},
+                                                  [&](qint64 done, qint64) { return ++calls == 1 || done == 0; });
+    EXPECT_FALSE(sent);
+    const CupsScheduler::Job cancelled = cups->scheduler.jobs(QStringLiteral("matricial")).back();
+    EXPECT_EQ(cancelled.title, QStringLiteral("grande"));
+    EXPECT_EQ(cancelled.state, IPP_JSTATE_CANCELED);
+
+    const auto whole = platform::print::sendRawJob({QString(), QStringLiteral("inteiro"), "ESC/P"});
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->queue, QStringLiteral("matricial")); // the default queue
+    EXPECT_EQ(cups->printer.nextJob(), QByteArray("ESC/P"));
+}
+
 TEST_F(CupsPrint, InThePreviewARefusalIsAMessageAndThePreviewStaysOpen)
 {
     platform::ui::setSessionPrinterChoice(PrinterChoice{QStringLiteral("parada"), platform::print::PrinterModel::TextMode, 1});

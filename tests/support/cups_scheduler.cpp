@@ -197,7 +197,7 @@ std::vector<CupsScheduler::Job> CupsScheduler::jobs(const QString &queue) const
     const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &found, queue.toUtf8().constData(), 0, CUPS_WHICHJOBS_ALL);
     std::vector<Job> jobs;
     for (int i = 0; i < count; ++i)
-        jobs.push_back({found[i].id, QString::fromUtf8(found[i].title), found[i].state == IPP_JSTATE_COMPLETED});
+        jobs.push_back({found[i].id, QString::fromUtf8(found[i].title), int(found[i].state)});
     cupsFreeJobs(count, found);
     return jobs;
 }

@@ -65,7 +65,7 @@ public:
     struct Job {
         int id;
         QString title;
-        bool completed;
+        int state; // ipp_jstate_t: IPP_JSTATE_COMPLETED, IPP_JSTATE_CANCELED, ...
     };
     // The queue's jobs, finished and cancelled ones included.
     std::vector<Job> jobs(const QString &queue) const;
