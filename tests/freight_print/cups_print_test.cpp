@@ -5,10 +5,9 @@
 #include "freight_print/layout_brantol.h"
 #include "freight_print/layout_selvaris.h"
 #include "platform/core/errors.h"
+#include "platform/print/cups_queue.h"
 #include "platform/print/document_file.h"
-#include "platform/print/escp_output.h"
 #include "platform/ui/print_presenter.h"
-#include "platform/ui/print_progress.h"
 #include "platform/ui/printer_choice.h"
 #include "tests/freight_print/bill_fixture.h"
 #include "tests/support/cups_scheduler.h"
@@ -16,7 +15,6 @@
 #include "tests/support/recording_services.h"
 #include "tests/support/scripted_user.h"
 
-#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>

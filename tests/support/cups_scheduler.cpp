@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QThread>
 #include <arpa/inet.h>
 #include <cups/cups.h>
@@ -56,6 +57,17 @@ ErrorLog %2/log/error_log
 PageLog %2/log/page_log
 FileDevice No
 )";
+
+// The scheduler and its administration tools live in sbin, which a user's PATH may leave out.
+QString cupsProgram(const QString &name)
+{
+    QString path = QStandardPaths::findExecutable(name);
+    if (path.isEmpty())
+        path = QStandardPaths::findExecutable(name, {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/local/sbin")});
+    if (path.isEmpty())
+        fail(QStringLiteral("%1 not found (Debian package cups)").arg(name));
+    return path;
+}
 
 bool schedulerAnswers(const QByteArray &socketPath)
 {
@@ -143,7 +155,7 @@ CupsScheduler::CupsScheduler() : previousServer_(qgetenv("CUPS_SERVER"))
     }
 
     cupsd_.setProcessChannelMode(QProcess::MergedChannels);
-    cupsd_.start(QStringLiteral("cupsd"), {QStringLiteral("-f"), QStringLiteral("-c"), root + QStringLiteral("/cupsd.conf"),
+    cupsd_.start(cupsProgram(QStringLiteral("cupsd")), {QStringLiteral("-f"), QStringLiteral("-c"), root + QStringLiteral("/cupsd.conf"),
                                            QStringLiteral("-s"), root + QStringLiteral("/cups-files.conf")});
     const QByteArray socketPath = QFile::encodeName(socketPath_);
     // It comes up within a second or so; the bound only keeps a broken set-up from hanging.
@@ -178,7 +190,7 @@ void CupsScheduler::admin(const QString &tool, const QStringList &args) const
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(tool, QStringList{QStringLiteral("-h"), socketPath_} + args);
+    process.start(cupsProgram(tool), QStringList{QStringLiteral("-h"), socketPath_} + args);
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         fail(QStringLiteral("%1 %2 failed: %3").arg(tool, args.join(QLatin1Char(' ')), QString::fromLocal8Bit(process.readAll())));
 }
