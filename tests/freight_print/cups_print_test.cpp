@@ -2,11 +2,13 @@
 // printing without preview, the refusals of the print manager and `cargas print-bills --printer`.
 // Every job lands on a printer of the test's own behind a raw queue, byte for byte.
 #include "erpdb/erpdb.h"
+#include "freight_print/freight_print.h"
 #include "freight_print/layout_brantol.h"
 #include "freight_print/layout_selvaris.h"
 #include "platform/core/errors.h"
 #include "platform/print/cups_queue.h"
 #include "platform/print/document_file.h"
+#include "platform/print/escp_output.h"
 #include "platform/ui/print_presenter.h"
 #include "platform/ui/printer_choice.h"
 #include "tests/freight_print/bill_fixture.h"
@@ -14,6 +16,7 @@
 #include "tests/support/process_run.h"
 #include "tests/support/recording_services.h"
 #include "tests/support/scripted_user.h"
+#include "tests/support/statement_faults.h"
 
 #include <QDialogButtonBox>
 #include <QFile>
@@ -272,6 +275,30 @@ TEST_F(CupsPrint, InThePreviewARefusalIsAMessageAndThePreviewStaysOpen)
     EXPECT_TRUE(messages[1].text.startsWith(QStringLiteral("Não foi possível consultar as impressoras: o serviço de impressão (CUPS) "
                                                            "não está em execução")));
     EXPECT_TRUE(cups->scheduler.jobs(QStringLiteral("parada")).empty());
+}
+
+// Without preview a failed run still closes its document, which sends what was printed: always as
+// one whole job, exactly the ESC/P of the closed document.
+TEST_F(CupsPrint, AStatementFailingInARunWithoutPreviewSendsTheClosedDocumentWhole)
+{
+    window.RDprint1.OpcoesPreview.Preview = false;
+    window.RDprint1.showProgress = false;
+    for (auto print : {&freight_print::printFreightBillsBrantol, &freight_print::printFreightBillsSelvaris}) {
+        TF_Fretes_CTRC *variable = &window;
+        testing_support::expectEveryStatementFailureReported(
+            database.connection().handle().native, [&] { window.ReloadBillList(); },
+            [&] {
+                QStringList told;
+                try {
+                    window.select({4711, 4712});
+                    print(&variable);
+                } catch (const platform::Error &e) {
+                    told << e.message();
+                }
+                EXPECT_EQ(cups->printer.nextJob(), platform::print::escpBytes(window.RDprint1.document(), window.RDprint1.accents));
+                return told;
+            });
+    }
 }
 
 TEST_F(CupsPrint, TheToolSendsTheSameRawJobAndPrintsItsId)
