@@ -1,10 +1,10 @@
 #include "platform/ui/print_preview_window.h"
 
 #include "platform/core/errors.h"
+#include "platform/print/cups_queue.h"
 #include "platform/print/document_file.h"
 #include "platform/print/page_renderer.h"
 #include "platform/print/painted_output.h"
-#include "platform/print/cups_queue.h"
 #include "platform/ui/print_progress.h"
 #include "platform/ui/printer_choice.h"
 #include "platform/ui/printer_setup_dialog.h"
@@ -80,8 +80,8 @@ PrintPreviewWindow::PrintPreviewWindow(const print::PrintDocument &document, con
       pageCount_(new QLabel(this)), next_(button(QStringLiteral(">"), "nextPage", this)),
       last_(button(QStringLiteral(">|"), "lastPage", this)), zoomBox_(new QComboBox(this)),
       searchText_(new QLineEdit(this)), search_(button(QStringLiteral("&Procurar"), "search", this)),
-      setup_(button(printer.setupCaption, "setup", this)), print_(button(QStringLiteral("&Imprimir"), "print", this)), save_(button(QStringLiteral("&Salvar"), "save", this)),
-      close_(button(QStringLiteral("&Fechar"), "close", this)), status_(new QLabel(this))
+      setup_(button(printer.setupCaption, "setup", this)), print_(button(QStringLiteral("&Imprimir"), "print", this)),
+      save_(button(QStringLiteral("&Salvar"), "save", this)), close_(button(QStringLiteral("&Fechar"), "close", this)), status_(new QLabel(this))
 {
     setWindowTitle(printer.OpcoesPreview.caption);
     first_->setToolTip(QStringLiteral("Primeira página"));
@@ -100,8 +100,8 @@ PrintPreviewWindow::PrintPreviewWindow(const print::PrintDocument &document, con
     searchText_->setVisible(printer.OpcoesPreview.searchButton);
     setup_->setVisible(printer.OpcoesPreview.setupButton);
     print_->setVisible(printer.OpcoesPreview.printButton);
-    status_->setObjectName(QStringLiteral("printStatus"));
     save_->setVisible(printer.OpcoesPreview.saveButton);
+    status_->setObjectName(QStringLiteral("printStatus"));
     scroll_->setWidget(view_);
     scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 

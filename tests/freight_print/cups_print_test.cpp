@@ -240,9 +240,9 @@ TEST_F(CupsPrint, RefusalsNameThePrinterAndTheCauseAndSendNothing)
 TEST_F(CupsPrint, GivingUpHalfWayCancelsTheJobAndTheNextOnePrintsWhole)
 {
     const QByteArray large(200 * 1024, 'x');
-    int calls = 0;
+    int calls = 0; // the first call comes before the job is created; the second after its first piece
     const auto sent = platform::print::sendRawJob({QStringLiteral("matricial"), QStringLiteral("grande"), large},
-                                                  [&](qint64 done, qint64) { return ++calls == 1 || done == 0; });
+                                                  [&](qint64, qint64) { return ++calls == 1; });
     EXPECT_FALSE(sent);
     const CupsScheduler::Job cancelled = cups->scheduler.jobs(QStringLiteral("matricial")).back();
     EXPECT_EQ(cancelled.title, QStringLiteral("grande"));
