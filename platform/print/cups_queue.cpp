@@ -149,7 +149,10 @@ std::optional<SentJob> sendRawJob(const RawJob &job, const JobProgress &progress
         return std::nullopt;
 
     const QByteArray name = queue.name.toUtf8();
-    const int id = cupsCreateJob(http.get(), name.constData(), job.title.toUtf8().constData(), 0, nullptr);
+    cups_option_t *options = nullptr;
+    const int optionCount = cupsAddOption("copies", QByteArray::number(std::max(1, job.copies)).constData(), 0, &options);
+    const int id = cupsCreateJob(http.get(), name.constData(), job.title.toUtf8().constData(), optionCount, options);
+    cupsFreeOptions(optionCount, options);
     if (id == 0)
         throw failure(queue.name, QStringLiteral("o serviço de impressão recusou o trabalho (%1)").arg(lastError()));
     JobGuard guard(name, id);

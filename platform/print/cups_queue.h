@@ -33,6 +33,7 @@ struct RawJob {
     QString queue;    // empty: the default queue
     QString title;    // the job's name in the queue
     QByteArray data;  // sent as it is, in one document
+    int copies = 1;   // the job's copies attribute: the queue's device gets the data that many times
 };
 
 // Told the bytes sent so far of the total; returns false to give up. It is called once before

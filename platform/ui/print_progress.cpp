@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QPrinter>
 #include <QProgressDialog>
-#include <algorithm>
 
 namespace platform::ui {
 
@@ -48,7 +47,8 @@ std::optional<print::SentJob> sendWithProgress(const print::PrintDocument &docum
     print::RawJob job;
     job.queue = choice.printerName;
     job.title = document.setup().title;
-    job.data = print::escpBytes(document, accents).repeated(std::max(1, choice.copies));
+    job.data = print::escpBytes(document, accents);
+    job.copies = choice.copies;
     std::unique_ptr<QProgressDialog> progress;
     if (showProgress)
         progress = showPrintProgress(document, int(job.data.size()), true, parent);

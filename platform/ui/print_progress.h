@@ -21,8 +21,8 @@ struct PrinterChoice;
 void printWithProgress(const print::PrintDocument &document, QPrinter &printer, bool showProgress,
                        QWidget *parent = nullptr);
 
-// Sends the document's ESC/P bytes, once per copy, as one raw job to the chosen queue (the default
-// one when none is named), titled with the document's title. The progress window has a "Cancelar"
+// Sends the document's ESC/P bytes as one raw job of the chosen copies to the chosen queue (the
+// default one when none is named), titled with the document's title. The progress window has a "Cancelar"
 // button: cancelling before the job is submitted returns nullopt and leaves nothing printed.
 // Raises platform::Error (naming the printer and the cause) when the job cannot be sent.
 std::optional<print::SentJob> sendWithProgress(const print::PrintDocument &document, const PrinterChoice &choice,
