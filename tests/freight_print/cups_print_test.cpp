@@ -301,6 +301,20 @@ TEST_F(CupsPrint, AStatementFailingInARunWithoutPreviewSendsTheClosedDocumentWho
     }
 }
 
+TEST_F(CupsPrint, APrintManagerWithoutQueuesIsAMessageAndThePreviewStaysOpen)
+{
+    printBills(kLayouts[1], [&](QWidget *preview) {
+        const CupsScheduler empty;
+        child<QPushButton>(preview, "setup")->click();
+        EXPECT_TRUE(preview->isVisible());
+        testing_support::closeModal(preview);
+    });
+    const auto &messages = testing_support::services().messages;
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].text, QStringLiteral("Nenhuma impressora está instalada no serviço de impressão (CUPS). "
+                                               "Instale uma impressora e tente novamente."));
+}
+
 TEST_F(CupsPrint, TheToolSendsTheSameRawJobAndPrintsItsId)
 {
     erpdb::registerServerObjects();
