@@ -124,6 +124,9 @@ std::vector<PrintQueue> printQueues()
     cups_dest_t *dests = nullptr;
     const int count = cupsGetDests2(http.get(), &dests);
     const std::unique_ptr<cups_dest_t, DestsFree> owned(dests, DestsFree{count});
+    // A scheduler without queues answers "not found"; any other error is one.
+    if (count == 0 && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE && cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)
+        throw listingFailure(lastError());
     std::vector<PrintQueue> queues;
     for (int i = 0; i < count; ++i)
         if (!dests[i].instance) // instances are option sets of a queue, not queues
