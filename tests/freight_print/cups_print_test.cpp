@@ -53,7 +53,7 @@ class CupsEnvironment : public testing::Environment {
         try {
             cups = new Cups;
             const CupsScheduler &s = cups->scheduler;
-            s.addRawQueue(QStringLiteral("matricial"), cups->printer.deviceUri(), QStringLiteral("Epson LX-350 da expedição"));
+            s.addRawQueue(QStringLiteral("matricial"), cups->printer.deviceUri(), QStringLiteral("Matricial da expedição"));
             s.addRawQueue(QStringLiteral("expedicao"), cups->otherPrinter.deviceUri());
             s.addRawQueue(QStringLiteral("parada"), cups->printer.deviceUri());
             s.addRawQueue(QStringLiteral("recusa"), cups->printer.deviceUri());
@@ -166,7 +166,7 @@ TEST_F(CupsPrint, TheSetUpListsTheQueuesAndItsChoiceHoldsForTheProcess)
         QString status;
         clickPrintThenClose(preview, &status);
     });
-    EXPECT_EQ(rows, (QStringList{"expedicao|Local Raw Printer|Pronta", "matricial (padrão)|Epson LX-350 da expedição|Pronta",
+    EXPECT_EQ(rows, (QStringList{"expedicao|Local Raw Printer|Pronta", "matricial (padrão)|Matricial da expedição|Pronta",
                                  "parada|Local Raw Printer|Parada", "recusa|Local Raw Printer|Pronta, não aceita trabalhos"}));
     const std::optional<QByteArray> job = cups->otherPrinter.nextJob();
     ASSERT_TRUE(job);
