@@ -1,5 +1,6 @@
 // `cargas print-bills`: prints freight bills through the same driver and layouts the host's window
-// uses, with a window that has no widgets, to an item listing (.txt), ESC/P (.prn) or PDF (.pdf).
+// uses, with a window that has no widgets, to an item listing (.txt), ESC/P (.prn) or PDF (.pdf),
+// and/or as one raw ESC/P job to a CUPS queue.
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/login_session.h"
@@ -8,7 +9,9 @@
 #include "freight_print/print_driver.h"
 #include "host/headless_freight_bill_window.h"
 #include "platform/core/errors.h"
+#include "platform/print/cups_queue.h"
 #include "platform/print/document_file.h"
+#include "platform/print/escp_output.h"
 
 #include <cstdio>
 
@@ -66,7 +69,8 @@ int runPrintBills(const QStringList &argv)
 {
     const Arguments args(argv);
     args.allowOnly({QStringLiteral("--db"), QStringLiteral("--layout"), QStringLiteral("--company"), QStringLiteral("--from"),
-                    QStringLiteral("--to"), QStringLiteral("--status"), QStringLiteral("--bills"), QStringLiteral("--out")});
+                    QStringLiteral("--to"), QStringLiteral("--status"), QStringLiteral("--bills"), QStringLiteral("--out"),
+                    QStringLiteral("--printer")});
     if (!args.positional().isEmpty())
         throw UsageError(QStringLiteral("unexpected argument '%1'").arg(args.positional().first()));
     const QString path = args.requiredText(QStringLiteral("--db"));
@@ -80,8 +84,13 @@ int runPrintBills(const QStringList &argv)
     parseStatus(args.text(QStringLiteral("--status"), QStringLiteral("P")), filter);
     const std::vector<double> bills =
         args.has(QStringLiteral("--bills")) ? parseBills(args.text(QStringLiteral("--bills"))) : std::vector<double>{};
-    const QString out = args.requiredText(QStringLiteral("--out"));
-    if (!platform::print::documentFileKind(out))
+    if (!args.has(QStringLiteral("--out")) && !args.has(QStringLiteral("--printer")))
+        throw UsageError(QStringLiteral("--out or --printer is required"));
+    const QString out = args.text(QStringLiteral("--out"));
+    const QString queue = args.text(QStringLiteral("--printer"));
+    if (args.has(QStringLiteral("--printer")) && queue.isEmpty())
+        throw UsageError(QStringLiteral("--printer needs the name of a CUPS queue"));
+    if (args.has(QStringLiteral("--out")) && !platform::print::documentFileKind(out))
         throw UsageError(QStringLiteral("--out must name a .txt, .prn or .pdf file, not '%1'").arg(out));
 
     LoginSession session(path, filter.company);
@@ -99,9 +108,19 @@ int runPrintBills(const QStringList &argv)
         if (++printed % 500 == 0)
             std::fprintf(stderr, "cargas: %d of %d bills printed\n", printed, selected);
     });
-    platform::print::writeDocumentFile(window.RDprint1.document(), out, window.RDprint1.accents);
-    std::fprintf(stderr, "cargas: %d bill(s) on %d page(s) written to %s\n", selected,
-                 selected ? window.RDprint1.document().pageCount() : 0, qPrintable(out));
+    const platform::print::PrintDocument &document = window.RDprint1.document();
+    const int pages = selected ? document.pageCount() : 0;
+    if (!out.isEmpty()) {
+        platform::print::writeDocumentFile(document, out, window.RDprint1.accents);
+        std::fprintf(stderr, "cargas: %d bill(s) on %d page(s) written to %s\n", selected, pages, qPrintable(out));
+    }
+    if (!queue.isEmpty()) {
+        const auto job = platform::print::sendRawJob(
+            {queue, document.setup().title, platform::print::escpBytes(document, window.RDprint1.accents)});
+        std::fprintf(stderr, "cargas: %d bill(s) on %d page(s) sent to printer %s as job %d\n", selected, pages,
+                     qPrintable(job->queue), job->id);
+        std::printf("%d\n", job->id);
+    }
     return 0;
 }
 

@@ -22,8 +22,9 @@ const char kUsage[] =
     "  load-documents --db FILE --load N [--format table|csv|json]\n"
     "                                       the documents of one load\n"
     "  print-bills --db FILE --layout brantol|selvaris --company N --from D --to D\n"
-    "        [--status PIC] [--bills N,N,...] --out FILE.txt|FILE.prn|FILE.pdf\n"
-    "                                       print freight bills\n"
+    "        [--status PIC] [--bills N,N,...] [--out FILE.txt|FILE.prn|FILE.pdf] [--printer QUEUE]\n"
+    "                                       print freight bills to a file and/or as one raw ESC/P\n"
+    "                                       job to a CUPS queue (prints the job id)\n"
     "\n"
     "Dates are YYYY-MM-DD. Exit status: 0 success, 1 error, 2 bad arguments.\n";
 

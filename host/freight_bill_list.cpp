@@ -18,6 +18,11 @@ void setUpFreightBillComponents(TF_Fretes_CTRC &window)
     printer.OpcoesPreview.saveButton = true;
     printer.OpcoesPreview.searchButton = true;
     printer.reportTitle = QStringLiteral("Emissão dos Fretes");
+    printer.setupCaption = QStringLiteral("Configuração");
+    // The dot-matrix printer in text mode, through the system's print manager (CUPS); no name:
+    // its default queue.
+    printer.printerModel = platform::print::PrinterModel::TextMode;
+    printer.printerName.clear();
     printer.copies = 1;
     printer.showProgress = true;
     printer.accents = platform::print::Accents::Transliterate;

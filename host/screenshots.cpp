@@ -8,9 +8,12 @@
 #include "platform/ui/busy_panel.h"
 #include "platform/ui/date_edit.h"
 #include "platform/ui/db_grid.h"
+#include "platform/ui/print_progress.h"
+#include "platform/ui/printer_setup_dialog.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -130,6 +133,32 @@ void shootPrintPreview(Camera &camera, ModuleLibrary &module, double company)
     bills->close();
 }
 
+// The preview's printer set-up and the progress window of a text-mode print. Both are built here
+// rather than reached through the preview: the set-up lists the print manager's queues, which the
+// machine taking the pictures need not have, and the progress window shows only while a job is sent.
+void shootPrinting(Camera &camera)
+{
+    using platform::print::PrintQueue;
+    using platform::print::QueueState;
+    const std::vector<PrintQueue> queues = {
+        {QStringLiteral("laser-escritorio"), QStringLiteral("Laser do escritório"), QueueState::Stopped, true, false},
+        {QStringLiteral("matricial-expedicao"), QStringLiteral("Matricial da expedição (formulário contínuo)"), QueueState::Idle,
+         true, true},
+        {QStringLiteral("matricial-faturamento"), QStringLiteral("Matricial do faturamento"), QueueState::Printing, true, false},
+    };
+    platform::ui::PrinterSetupDialog setup(queues, {QString(), platform::print::PrinterModel::TextMode, 1},
+                                           QStringLiteral("Configuração"));
+    setup.show();
+    camera.shoot(&setup, QStringLiteral("printer-setup"));
+
+    platform::print::PageSetup page;
+    page.title = QStringLiteral("Emissão dos Fretes");
+    const platform::print::PrintDocument document(page);
+    const auto progress = platform::ui::showPrintProgress(document, 100, true);
+    progress->setValue(40);
+    camera.shoot(progress.get(), QStringLiteral("print-progress"));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -152,6 +181,7 @@ int main(int argc, char **argv)
         Camera camera(QString::fromLocal8Bit(argv[2]));
         shootInquiry(camera, module);
         shootPrintPreview(camera, module, company);
+        shootPrinting(camera);
         module.libExit();
         return 0;
     } catch (const platform::Error &e) {

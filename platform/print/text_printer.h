@@ -31,6 +31,12 @@ enum class Accents {
     Strip,         // printed as their base letters
 };
 
+// How the pages reach the printer.
+enum class PrinterModel {
+    TextMode, // a dot-matrix printer on continuous forms: the ESC/P bytes as one raw job to a CUPS queue
+    Graphics, // a page printer: the pages painted through Qt
+};
+
 struct PreviewOptions {
     bool Preview = true; // false: close prints at once, with a progress window
     QString caption = QStringLiteral("Visualização");
@@ -38,6 +44,7 @@ struct PreviewOptions {
     bool printButton = true;
     bool saveButton = true;
     bool searchButton = true;
+    bool setupButton = true;
 };
 
 class TextPrinter {
@@ -51,7 +58,9 @@ public:
     // Design settings.
     PreviewOptions OpcoesPreview;
     QString reportTitle;
-    QString printerName; // empty: the system's default printer
+    QString setupCaption = QStringLiteral("Configuração"); // the preview's set-up button and dialog
+    PrinterModel printerModel = PrinterModel::Graphics;
+    QString printerName; // empty: the system's default printer (CUPS's default queue in text mode)
     int copies = 1;
     bool showProgress = true;
     Accents accents = Accents::Transliterate;

@@ -3,6 +3,7 @@
 #include "platform/print/painted_output.h"
 #include "platform/ui/print_preview_window.h"
 #include "platform/ui/print_progress.h"
+#include "platform/ui/printer_choice.h"
 
 #include <QPrinter>
 
@@ -16,10 +17,15 @@ void PrintPresenter::preview(const print::PrintDocument &document, const print::
 
 void PrintPresenter::print(const print::PrintDocument &document, const print::TextPrinter &printer)
 {
+    const PrinterChoice choice = printerChoice(printer);
+    if (choice.model == print::PrinterModel::TextMode) {
+        sendWithProgress(document, choice, printer.accents, printer.showProgress, parent_);
+        return;
+    }
     QPrinter qprinter(QPrinter::HighResolution);
-    print::setUpPrinter(qprinter, document, printer.copies);
-    if (!printer.printerName.isEmpty())
-        qprinter.setPrinterName(printer.printerName);
+    print::setUpPrinter(qprinter, document, choice.copies);
+    if (!choice.printerName.isEmpty())
+        qprinter.setPrinterName(choice.printerName);
     if (preparePrinter)
         preparePrinter(qprinter);
     printWithProgress(document, qprinter, printer.showProgress, parent_);

@@ -1,10 +1,13 @@
 #include "platform/ui/print_preview_window.h"
 
 #include "platform/core/errors.h"
+#include "platform/print/cups_queue.h"
 #include "platform/print/document_file.h"
 #include "platform/print/page_renderer.h"
 #include "platform/print/painted_output.h"
 #include "platform/ui/print_progress.h"
+#include "platform/ui/printer_choice.h"
+#include "platform/ui/printer_setup_dialog.h"
 #include "platform/ui/services.h"
 
 #include <QComboBox>
@@ -77,8 +80,8 @@ PrintPreviewWindow::PrintPreviewWindow(const print::PrintDocument &document, con
       pageCount_(new QLabel(this)), next_(button(QStringLiteral(">"), "nextPage", this)),
       last_(button(QStringLiteral(">|"), "lastPage", this)), zoomBox_(new QComboBox(this)),
       searchText_(new QLineEdit(this)), search_(button(QStringLiteral("&Procurar"), "search", this)),
-      print_(button(QStringLiteral("&Imprimir"), "print", this)), save_(button(QStringLiteral("&Salvar"), "save", this)),
-      close_(button(QStringLiteral("&Fechar"), "close", this))
+      setup_(button(printer.setupCaption, "setup", this)), print_(button(QStringLiteral("&Imprimir"), "print", this)),
+      save_(button(QStringLiteral("&Salvar"), "save", this)), close_(button(QStringLiteral("&Fechar"), "close", this)), status_(new QLabel(this))
 {
     setWindowTitle(printer.OpcoesPreview.caption);
     first_->setToolTip(QStringLiteral("Primeira página"));
@@ -95,20 +98,23 @@ PrintPreviewWindow::PrintPreviewWindow(const print::PrintDocument &document, con
     searchText_->setObjectName(QStringLiteral("searchText"));
     search_->setVisible(printer.OpcoesPreview.searchButton);
     searchText_->setVisible(printer.OpcoesPreview.searchButton);
+    setup_->setVisible(printer.OpcoesPreview.setupButton);
     print_->setVisible(printer.OpcoesPreview.printButton);
     save_->setVisible(printer.OpcoesPreview.saveButton);
+    status_->setObjectName(QStringLiteral("printStatus"));
     scroll_->setWidget(view_);
     scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
     auto *bar = new QHBoxLayout;
     for (QWidget *w : std::initializer_list<QWidget *>{first_, previous_, new QLabel(QStringLiteral("Página"), this), pageNumber_, pageCount_, next_, last_, zoomBox_,
-                                                       searchText_, search_, print_, save_})
+                                                       searchText_, search_, setup_, print_, save_})
         bar->addWidget(w);
     bar->addStretch();
     bar->addWidget(close_);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(scroll_, 1);
+    layout->addWidget(status_);
     resize(1000, 760);
 
     connect(first_, &QPushButton::clicked, this, [this] { showPage(1); });
@@ -119,6 +125,7 @@ PrintPreviewWindow::PrintPreviewWindow(const print::PrintDocument &document, con
     connect(zoomBox_, &QComboBox::activated, this, [this](int index) { setZoom(zoomBox_->itemData(index).toInt()); });
     connect(search_, &QPushButton::clicked, this, [this] { findText(searchText_->text()); });
     connect(searchText_, &QLineEdit::returnPressed, this, [this] { findText(searchText_->text()); });
+    connect(setup_, &QPushButton::clicked, this, &PrintPreviewWindow::setUpPrinter);
     connect(print_, &QPushButton::clicked, this, &PrintPreviewWindow::printDocument);
     connect(save_, &QPushButton::clicked, this, &PrintPreviewWindow::saveDocument);
     connect(close_, &QPushButton::clicked, this, &QDialog::accept);
@@ -182,16 +189,55 @@ void PrintPreviewWindow::findText(const QString &text)
     services().messageBox(MessageKind::Information, QStringLiteral("Texto não encontrado."), windowTitle(), ButtonOk, this);
 }
 
+void PrintPreviewWindow::setUpPrinter()
+{
+    std::vector<print::PrintQueue> queues;
+    try {
+        queues = print::printQueues();
+    } catch (const Error &e) {
+        services().messageBox(MessageKind::Error, e.message(), windowTitle(), ButtonOk, this);
+        return;
+    }
+    if (queues.empty()) {
+        services().messageBox(MessageKind::Warning,
+                              QStringLiteral("Nenhuma impressora está instalada no serviço de impressão (CUPS). "
+                                             "Instale uma impressora e tente novamente."),
+                              windowTitle(), ButtonOk, this);
+        return;
+    }
+    PrinterSetupDialog dialog(queues, printerChoice(printer_), printer_.setupCaption, this);
+    if (dialog.exec() == QDialog::Accepted)
+        setSessionPrinterChoice(dialog.choice());
+}
+
 void PrintPreviewWindow::printDocument()
 {
+    const PrinterChoice choice = printerChoice(printer_);
+    if (choice.model == print::PrinterModel::TextMode) {
+        sendToQueue(choice);
+        return;
+    }
     QPrinter printer(QPrinter::HighResolution);
-    print::setUpPrinter(printer, document_, printer_.copies);
-    if (!printer_.printerName.isEmpty())
-        printer.setPrinterName(printer_.printerName);
+    print::setUpPrinter(printer, document_, choice.copies);
+    if (!choice.printerName.isEmpty())
+        printer.setPrinterName(choice.printerName);
     if (!services().printDialog(printer, this))
         return;
     try {
         printWithProgress(document_, printer, printer_.showProgress, this);
+    } catch (const Error &e) {
+        services().messageBox(MessageKind::Error, e.message(), windowTitle(), ButtonOk, this);
+    }
+}
+
+void PrintPreviewWindow::sendToQueue(const PrinterChoice &choice)
+{
+    status_->clear();
+    try {
+        const std::optional<print::SentJob> job =
+            sendWithProgress(document_, choice, printer_.accents, printer_.showProgress, this);
+        status_->setText(job ? QStringLiteral("Enviado para a impressora \"%1\" (trabalho %2).").arg(job->queue).arg(job->id)
+                             : QStringLiteral("Impressão cancelada: nada foi enviado para a impressora."));
     } catch (const Error &e) {
         services().messageBox(MessageKind::Error, e.message(), windowTitle(), ButtonOk, this);
     }

@@ -1,8 +1,10 @@
 #pragma once
 // The text printer's modal preview: the document's pages one at a time, drawn by the same
-// renderer as the printed and PDF pages, with zoom, page navigation, text search, printing and
-// saving as PDF or ESC/P. Settings (caption, zoom, buttons, copies, accents) come from the printer
-// that closed the document. Main (UI) thread only; the document must outlive the window.
+// renderer as the printed and PDF pages, with zoom, page navigation, text search, printer set-up,
+// printing and saving as PDF or ESC/P. Settings (caption, zoom, buttons, printer, copies, accents)
+// come from the printer that closed the document, the set-up the user chose in this process
+// winning over its printer, model and copies. Main (UI) thread only; the document must outlive
+// the window.
 #include "platform/print/text_printer.h"
 
 #include <QDialog>
@@ -16,6 +18,8 @@ class QSpinBox;
 
 namespace platform::ui {
 
+struct PrinterChoice;
+
 class PrintPreviewWindow : public QDialog {
     Q_OBJECT
 public:
@@ -28,7 +32,9 @@ public:
     int zoom() const { return zoom_; }
     void setZoom(int percent);
 
-    // The buttons' actions.
+    // The buttons' actions. Set-up keeps the user's choice for the process; printing in text mode
+    // sends one raw job to the chosen CUPS queue and tells the outcome in the status line.
+    void setUpPrinter();
     void printDocument();
     void saveDocument();
     // Shows the next page (after the current one, wrapping) holding `text`, without regard to case.
@@ -36,6 +42,7 @@ public:
 
 private:
     void refresh();
+    void sendToQueue(const PrinterChoice &choice);
 
     const print::PrintDocument &document_;
     const print::TextPrinter &printer_;
@@ -54,9 +61,11 @@ private:
     QComboBox *zoomBox_;
     QLineEdit *searchText_;
     QPushButton *search_;
+    QPushButton *setup_;
     QPushButton *print_;
     QPushButton *save_;
     QPushButton *close_;
+    QLabel *status_;
 };
 
 } // namespace platform::ui

@@ -1,25 +1,36 @@
 #include "platform/ui/print_progress.h"
 
+#include "platform/print/escp_output.h"
 #include "platform/print/painted_output.h"
+#include "platform/ui/printer_choice.h"
 
 #include <QCoreApplication>
 #include <QPrinter>
 #include <QProgressDialog>
-#include <memory>
 
 namespace platform::ui {
+
+std::unique_ptr<QProgressDialog> showPrintProgress(const print::PrintDocument &document, int maximum, bool cancellable,
+                                                   QWidget *parent)
+{
+    auto progress = std::make_unique<QProgressDialog>(QStringLiteral("Imprimindo..."),
+                                                      cancellable ? QStringLiteral("Cancelar") : QString(), 0, maximum, parent);
+    progress->setObjectName(QStringLiteral("printProgress"));
+    progress->setWindowTitle(document.setup().title.isEmpty() ? QStringLiteral("Imprimindo...") : document.setup().title);
+    if (cancellable) // the window's button is then the only one the user can press meanwhile
+        progress->setWindowModality(Qt::ApplicationModal);
+    progress->setMinimumDuration(0);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    progress->show();
+    return progress;
+}
 
 void printWithProgress(const print::PrintDocument &document, QPrinter &printer, bool showProgress, QWidget *parent)
 {
     std::unique_ptr<QProgressDialog> progress;
-    if (showProgress) {
-        progress = std::make_unique<QProgressDialog>(QStringLiteral("Imprimindo..."), QString(), 0, document.pageCount(), parent);
-        progress->setObjectName(QStringLiteral("printProgress"));
-        progress->setWindowTitle(document.setup().title.isEmpty() ? QStringLiteral("Imprimindo...") : document.setup().title);
-        progress->setMinimumDuration(0);
-        progress->setAutoClose(false);
-        progress->show();
-    }
+    if (showProgress)
+        progress = showPrintProgress(document, document.pageCount(), false, parent);
     print::paintDocument(document, printer, [&](int page, int) {
         if (progress) {
             progress->setValue(page - 1);
@@ -28,6 +39,26 @@ void printWithProgress(const print::PrintDocument &document, QPrinter &printer, 
     });
     if (progress)
         progress->setValue(document.pageCount());
+}
+
+std::optional<print::SentJob> sendWithProgress(const print::PrintDocument &document, const PrinterChoice &choice,
+                                               print::Accents accents, bool showProgress, QWidget *parent)
+{
+    print::RawJob job;
+    job.queue = choice.printerName;
+    job.title = document.setup().title;
+    job.data = print::escpBytes(document, accents);
+    job.copies = choice.copies;
+    std::unique_ptr<QProgressDialog> progress;
+    if (showProgress)
+        progress = showPrintProgress(document, int(job.data.size()), true, parent);
+    return print::sendRawJob(job, [&](qint64 sent, qint64) {
+        if (!progress)
+            return true;
+        progress->setValue(int(sent));
+        QCoreApplication::processEvents(); // lets "Cancelar" be pressed
+        return !progress->wasCanceled();
+    });
 }
 
 } // namespace platform::ui

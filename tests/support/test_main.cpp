@@ -1,5 +1,7 @@
 // Entry point of every test executable: an offscreen QApplication under the pinned pt_BR locale,
-// with the recording platform services installed and reset before each test.
+// with the recording platform services installed and reset before each test, as is the printer
+// set-up the user chose.
+#include "platform/ui/printer_choice.h"
 #include "tests/support/offscreen_application.h"
 #include "tests/support/recording_services.h"
 
@@ -12,6 +14,7 @@ class ResetServices : public testing::EmptyTestEventListener {
     {
         testing_support::services().reset();
         platform::ui::setServices(&testing_support::services());
+        platform::ui::setSessionPrinterChoice(std::nullopt);
     }
 };
 
