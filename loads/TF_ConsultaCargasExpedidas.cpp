@@ -3,7 +3,9 @@
 #include "framework/export_grid.h"
 #include "framework/shared_routines.h"
 #include "loads/TF_ConsultaCargasExpedidasDetalhe.h"
+#include "loads/inquiry_analysis_bar.h"
 #include "loads/inquiry_statements.h"
+#include "loads/load_groupings.h"
 #include "loads/load_statements.h"
 #include "loads/num_edit.h"
 #include "lookup/TF_PesquisaGlobal5.h"
@@ -151,6 +153,9 @@ TF_ConsultaCargasExpedidas::TF_ConsultaCargasExpedidas(QWidget *owner)
     layout->setSpacing(0);
     buildFilterPanel();
     layout->addWidget(Pn_Top);
+    analysisBar = new loads::InquiryAnalysisBar(clientArea());
+    analysisBar->hide();
+    layout->addWidget(analysisBar);
     buildGrid();
     layout->addWidget(View_Romaneio, 1);
     auto *Pn_Bottom = new QWidget(clientArea());
@@ -171,6 +176,23 @@ TF_ConsultaCargasExpedidas::TF_ConsultaCargasExpedidas(QWidget *owner)
     connect(SpB_Excel, &QToolButton::clicked, this, guarded([this] { SpB_ExcelClick(); }));
     connect(b_detalhe, &QToolButton::clicked, this, guarded([this] { b_detalheClick(); }));
     connect(View_Romaneio, &platform::ui::GridView::dblClick, this, guarded([this] { b_detalheClick(); }));
+    connect(analysisBar, &loads::InquiryAnalysisBar::filterChanged, this, guarded([this] {
+        View_Romaneio->dataModel()->setRowFilter(analysisBar->filter().rowFilter());
+    }));
+}
+
+void TF_ConsultaCargasExpedidas::setAnalysisEnabled(bool on)
+{
+    analysisEnabled_ = on;
+    analysisBar->setVisible(on);
+    View_Romaneio->setGroupByBoxVisible(on);
+    if (!on)
+        View_Romaneio->groupByColumn(-1);
+    for (int c = 0; c < View_Romaneio->columnCount(); ++c) {
+        platform::ui::GridColumn &column = View_Romaneio->column(c);
+        const loads::LoadGrouping *grouping = on ? loads::loadGroupingOfColumn(column.binding().fieldName) : nullptr;
+        column.setGroupKey(grouping ? grouping->key : platform::ui::GroupKey());
+    }
 }
 
 TF_ConsultaCargasExpedidas::~TF_ConsultaCargasExpedidas() = default;

@@ -12,6 +12,9 @@
 #include <QToolButton>
 
 class TNumEdit;
+namespace loads {
+class InquiryAnalysisBar;
+}
 namespace platform::ui {
 class DBLookupComboBox;
 class DateEdit;
@@ -40,6 +43,8 @@ public:
     QToolButton *SpB_Excel;
     // Beside the export button: how many loads the open list holds.
     QLabel *loadCountLabel;
+    // The quick filters over the grid (analysis only).
+    loads::InquiryAnalysisBar *analysisBar;
 
     platform::db::Query Q_Empresa;
     platform::db::DataSource DS_Empresa;
@@ -48,6 +53,11 @@ public:
     // The style sheets of the grids: Default for plain table views, Default2 for banded ones.
     platform::ui::GridStyleSheet Default;
     platform::ui::GridStyleSheet Default2;
+
+    // The analysis an installation switches on (off by default, the window as designed): the
+    // group-by box over the grid with its group rows, the quick filters, the chart and the printout.
+    bool analysisEnabled() const { return analysisEnabled_; }
+    void setAnalysisEnabled(bool on);
 
     void B_LocalizaClick() override;
     void cmbEmpresaCloseUp();
@@ -76,6 +86,7 @@ private:
     platform::DateTime V_DataFinal_OLD;
     double V_SequencialTransportadora_OLD = 0;
     double V_CodigoVeiculo_OLD = 0;
+    bool analysisEnabled_ = false;
 };
 
 // The window most recently created by Ex_F_ConsultaCargasExpedidas (null once it is destroyed).

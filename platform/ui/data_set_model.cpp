@@ -297,21 +297,24 @@ void DataSetModel::applySort()
     order_.clear();
     inverse_.clear();
     shownRows_.clear();
+    filtered_ = false;
     db::Query *q = query();
     if (!q || dataCount_ == 0) {
         groups_.clear();
         rowCount_ = 0;
         return;
     }
-    const bool filtered = bool(rowFilter_);
+    const std::function<bool(int)> accepts = rowFilter_ ? rowFilter_(*q) : nullptr;
+    const bool filtered = bool(accepts);
     std::vector<int> rows;
     rows.reserve(std::size_t(dataCount_));
     for (int r = 0; r < dataCount_; ++r) {
-        if (!filtered || rowFilter_(*q, r))
+        if (!filtered || accepts(r))
             rows.push_back(r);
     }
     sortRows(rows);
     const bool sorted = sortFieldIndex(sortColumn_) >= 0;
+    filtered_ = filtered;
     if (filtered) {
         shownRows_ = rows;
         std::sort(shownRows_.begin(), shownRows_.end());
@@ -408,7 +411,7 @@ void DataSetModel::setGrouping(const GroupKey &key)
     relist();
 }
 
-void DataSetModel::setRowFilter(std::function<bool(const db::Query &, int)> filter)
+void DataSetModel::setRowFilter(RowFilter filter)
 {
     rowFilter_ = std::move(filter);
     relist();
@@ -485,7 +488,7 @@ Variant DataSetModel::summaryValue(int column) const
         return Variant();
     if (auto cached = summaryCache_.constFind(column); cached != summaryCache_.constEnd())
         return *cached;
-    const Variant result = computeSummary(summary, column, rowFilter_ ? &shownRows_ : nullptr);
+    const Variant result = computeSummary(summary, column, filtered_ ? &shownRows_ : nullptr);
     summaryCache_.insert(column, result);
     return result;
 }

@@ -110,9 +110,11 @@ public:
     int sortColumn() const { return sortColumn_; }
     Qt::SortOrder sortOrder() const { return sortOrder_; }
 
-    // Only the rows the filter accepts are shown and summed (none: every row). The filter reads the
-    // data set's row by its data-row number.
-    void setRowFilter(std::function<bool(const db::Query &, int dataRow)> filter);
+    // Only the rows a filter accepts are shown and summed (none: every row). The filter is asked once
+    // per listing for the test of the open data set's rows (so it looks its fields up once), and
+    // the test is then asked for each data row.
+    using RowFilter = std::function<std::function<bool(int dataRow)>(db::Query &)>;
+    void setRowFilter(RowFilter filter);
 
     // Grouping: a group row before the rows of each group, groups in the key's order (row_groups.h),
     // rows inside a group in the sort's order. A group row shows each column's summary over its
@@ -182,7 +184,8 @@ private:
     std::vector<int> order_;    // view row -> data row, or -(group + 1); empty: the query's order
     std::vector<int> inverse_;  // data row -> view row, -1 when not shown
     std::vector<int> shownRows_;  // with a filter: the rows it accepts, in data order
-    std::function<bool(const db::Query &, int)> rowFilter_;
+    RowFilter rowFilter_;
+    bool filtered_ = false;
     GroupKey grouping_;
     std::vector<RowGroup> groups_;
     QSet<QString> collapsed_;  // keys of the collapsed groups
