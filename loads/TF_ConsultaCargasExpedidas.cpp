@@ -2,6 +2,7 @@
 
 #include "framework/export_grid.h"
 #include "framework/shared_routines.h"
+#include "loads/LoadChartWindow.h"
 #include "loads/TF_ConsultaCargasExpedidasDetalhe.h"
 #include "loads/inquiry_analysis_bar.h"
 #include "loads/inquiry_statements.h"
@@ -176,6 +177,7 @@ TF_ConsultaCargasExpedidas::TF_ConsultaCargasExpedidas(QWidget *owner)
     connect(SpB_Excel, &QToolButton::clicked, this, guarded([this] { SpB_ExcelClick(); }));
     connect(b_detalhe, &QToolButton::clicked, this, guarded([this] { b_detalheClick(); }));
     connect(View_Romaneio, &platform::ui::GridView::dblClick, this, guarded([this] { b_detalheClick(); }));
+    connect(b_grafico, &QToolButton::clicked, this, guarded([this] { b_graficoClick(); }));
     connect(analysisBar, &loads::InquiryAnalysisBar::filterChanged, this, guarded([this] {
         View_Romaneio->dataModel()->setRowFilter(analysisBar->filter().rowFilter());
     }));
@@ -185,6 +187,7 @@ void TF_ConsultaCargasExpedidas::setAnalysisEnabled(bool on)
 {
     analysisEnabled_ = on;
     analysisBar->setVisible(on);
+    b_grafico->setVisible(on);
     View_Romaneio->setGroupByBoxVisible(on);
     if (!on)
         View_Romaneio->groupByColumn(-1);
@@ -440,4 +443,12 @@ void TF_ConsultaCargasExpedidas::SpB_ExcelClick()
     if (!listHasRows())
         return;
     ExportGrid([this] { return platform::ui::exportTable(*View_Romaneio); }, this);
+}
+
+void TF_ConsultaCargasExpedidas::b_graficoClick()
+{
+    if (!listHasRows())
+        return;
+    LoadChartWindow chart(*View_Romaneio);
+    chart.showModal();
 }

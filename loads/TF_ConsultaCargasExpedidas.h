@@ -67,6 +67,8 @@ public:
     void Spb_VeiculoClick();
     void b_detalheClick();
     void SpB_ExcelClick();
+    // Analysis only: the chart of the listed loads.
+    void b_graficoClick();
 
 protected:
     // Also puts back the grid's layout as the user left it (columns, widths, sort) ...

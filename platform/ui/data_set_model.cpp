@@ -461,17 +461,30 @@ std::vector<int> DataSetModel::entriesExpanded() const
 
 Variant DataSetModel::groupSummaryValue(int group, int column) const
 {
-    if (!query() || group < 0 || group >= int(groups_.size()) || column < 0 || column >= int(specs_.size()))
-        return Variant();
-    const FooterSummary &summary = specs_[std::size_t(column)].summary;
-    if (summary.kind == SummaryKind::None)
+    if (group < 0 || group >= int(groups_.size()))
         return Variant();
     const qint64 key = qint64(group) * columnCount_ + column;
     if (auto cached = groupCache_.constFind(key); cached != groupCache_.constEnd())
         return *cached;
-    const Variant result = computeSummary(summary, column, &groups_[std::size_t(group)].rows);
+    const Variant result = summaryOver(column, groups_[std::size_t(group)].rows);
     groupCache_.insert(key, result);
     return result;
+}
+
+Variant DataSetModel::summaryOver(int column, const std::vector<int> &dataRows) const
+{
+    if (!query() || column < 0 || column >= int(specs_.size()) || specs_[std::size_t(column)].summary.kind == SummaryKind::None)
+        return Variant();
+    return computeSummary(specs_[std::size_t(column)].summary, column, &dataRows);
+}
+
+std::vector<int> DataSetModel::acceptedRows() const
+{
+    if (filtered_)
+        return shownRows_;
+    std::vector<int> rows(std::size_t(query() ? dataCount_ : 0));
+    std::iota(rows.begin(), rows.end(), 0);
+    return rows;
 }
 
 QString DataSetModel::groupSummaryText(int group, int column) const

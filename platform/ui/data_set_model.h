@@ -115,6 +115,8 @@ public:
     // the test is then asked for each data row.
     using RowFilter = std::function<std::function<bool(int dataRow)>(db::Query &)>;
     void setRowFilter(RowFilter filter);
+    // The data rows the filter keeps, in data order (every row without a filter).
+    std::vector<int> acceptedRows() const;
 
     // Grouping: a group row before the rows of each group, groups in the key's order (row_groups.h),
     // rows inside a group in the sort's order. A group row shows each column's summary over its
@@ -130,6 +132,8 @@ public:
     // "Transportadora: 7 - Rodofrio Logística e Transportes Ltda (12)".
     QString groupLabel(int group) const;
     Variant groupSummaryValue(int group, int column) const;
+    // The column's summary over the data rows `dataRows`, computed as the footer's is.
+    Variant summaryOver(int column, const std::vector<int> &dataRows) const;
     QString groupSummaryText(int group, int column) const;
     // Every shown row as it shows with all groups expanded, each a data row or -(group + 1), and
     // the value of such an entry: what an export or a printout lists.

@@ -1,10 +1,12 @@
 // The inquiry's analysis: off by default (the window as designed), and when an installation
 // switches it on, grouping with subtotals, collapsing groups, quick filters and the export of the
 // groups. Real widgets offscreen on the demo database.
+#include "loads/LoadChartWindow.h"
 #include "loads/TF_ConsultaCargasExpedidas.h"
 #include "loads/inquiry_analysis_bar.h"
 #include "platform/core/decimal.h"
 #include "platform/db/query.h"
+#include "platform/ui/chart_view.h"
 #include "platform/ui/date_edit.h"
 #include "platform/ui/group_by_box.h"
 #include "platform/ui/grid_view.h"
@@ -13,6 +15,7 @@
 #include "tests/support/recording_services.h"
 
 #include <QAction>
+#include <QFile>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -176,11 +179,11 @@ TEST_F(InquiryAnalysis, GroupsCollapseAndExpandByClickAndKeys)
 
 TEST_F(InquiryAnalysis, TheHeaderMenuGroupsByMonthInCalendarOrderAndUngroups)
 {
-    // Months whose names sort otherwise: Mar/2025 and Jan/2026 before the demo's Dez/2026.
-    hostRun(QStringLiteral("update quarv_ven.pedido set data_entrega = to_date('2025-03-15', 'YYYY-MM-DD') "
-                           "where mod(sequencial_romaneio, 3) = 0"));
-    hostRun(QStringLiteral("update quarv_ven.pedido set data_entrega = to_date('2026-01-10', 'YYYY-MM-DD') "
-                           "where mod(sequencial_romaneio, 3) = 1"));
+    // Months whose names sort otherwise: Mar/2025, Jan/2026, Jun/2026.
+    const char *months[] = {"2025-03-15", "2026-01-10", "2026-06-05"};
+    for (int m = 0; m < 3; ++m)
+        hostRun(QStringLiteral("update quarv_ven.pedido set data_entrega = to_date('%1', 'YYYY-MM-DD') "
+                               "where mod(sequencial_romaneio, 3) = %2").arg(QLatin1String(months[m])).arg(m));
     window->B_LocalizaClick();
     std::unique_ptr<QMenu> menu = grid().headerMenu(column("MES_ANO_EXTENSO"));
     QAction *group = menuAction(*menu, "Agrupar por esta coluna");
@@ -188,9 +191,10 @@ TEST_F(InquiryAnalysis, TheHeaderMenuGroupsByMonthInCalendarOrderAndUngroups)
     group->trigger();
     ASSERT_EQ(grid().groupedColumn(), column("MES_ANO_EXTENSO"));
     const auto &groups = model().groups();
-    ASSERT_GE(groups.size(), 3u);
+    ASSERT_EQ(groups.size(), 3u);
     EXPECT_EQ(groups[0].text, QStringLiteral("Mar/2025"));
     EXPECT_EQ(groups[1].text, QStringLiteral("Jan/2026"));
+    EXPECT_EQ(groups[2].text, QStringLiteral("Jun/2026"));
     for (std::size_t g = 1; g < groups.size(); ++g) {
         const int earlier = groups[g - 1].rows.front();
         const int later = groups[g].rows.front();
@@ -279,6 +283,88 @@ TEST_F(InquiryAnalysis, QuickFiltersNarrowTheRowsTheFootersAndTheGroups)
             grouped += group.rows.size();
         EXPECT_EQ(int(grouped), kept);
     }
+}
+
+// The chart follows the grid's filter; its series are the grid's summaries per month or carrier.
+TEST_F(InquiryAnalysis, TheChartSumsTheListedLoadsByMonthOrCarrier)
+{
+    hostRun(QStringLiteral("update quarv_ven.pedido set data_entrega = to_date('2026-01-10', 'YYYY-MM-DD') "
+                           "where mod(sequencial_romaneio, 2) = 0"));
+    hostRun(QStringLiteral("update quarv_ven.pedido set data_entrega = to_date('2025-11-20', 'YYYY-MM-DD') "
+                           "where mod(sequencial_romaneio, 2) = 1"));
+    window->B_LocalizaClick();
+    window->analysisBar->transport->setCurrentIndex(2);  // Terceiros
+    grid().groupByColumn(column("RAZAO_SOCIAL_TRANSPORTADORA"));
+    struct Totals {
+        double freight = 0, paid = 0, goods = 0, weight = 0, capacity = 0;
+    };
+    std::map<QString, Totals> byMonth;
+    std::map<double, Totals> byCarrier;
+    for (int r = 0; r < list().recordCount(); ++r) {
+        if (text(r, "DESCRICAO_TIPO_TRANSPORTE") != QStringLiteral("Terceiros"))
+            continue;
+        for (Totals *totals : {&byMonth[text(r, "MES_ANO_EXTENSO")], &byCarrier[value(r, "SEQUENCIAL_TRANSPORTADORA")]}) {
+            totals->freight += value(r, "VALOR_FRETE");
+            totals->paid += value(r, "VALOR_PAGO_CTE");
+            totals->goods += value(r, "VALOR_CARGA");
+            totals->weight += value(r, "PESO_BRUTO");
+            totals->capacity += value(r, "CAPACIDADE_CARGA");
+        }
+    }
+    const auto ratio = [](double numerator, double denominator, double factor) {
+        return numerator > 0 && denominator > 0 ? platform::roundDecimal(numerator / denominator, 4) * factor : 0;
+    };
+
+    LoadChartWindow chart(grid());
+    // Grouped by carrier, the chart starts by carrier: bars of freight and occupancy, lines of
+    // the freight's share and cost per tonne.
+    ASSERT_EQ(chart.summariseBy->currentText(), QStringLiteral("Transportadora"));
+    platform::ui::ChartData data = chart.chartView->chart();
+    ASSERT_EQ(data.panels.size(), 2u);
+    ASSERT_EQ(data.categories.size(), qsizetype(byCarrier.size()));
+    auto carrier = byCarrier.begin();
+    for (int c = 0; c < data.categories.size(); ++c, ++carrier) {
+        SCOPED_TRACE(data.categories[c].toStdString());
+        EXPECT_TRUE(data.categories[c].startsWith(QString::number(carrier->first) + QStringLiteral(" - ")));
+        const Totals &t = carrier->second;
+        EXPECT_NEAR(data.panels[0].series[0].values[std::size_t(c)], t.freight, 1e-6);
+        EXPECT_NEAR(data.panels[0].series[1].values[std::size_t(c)], t.paid, 1e-6);
+        EXPECT_EQ(data.panels[1].series[0].name, QStringLiteral("% Ocupação"));
+        EXPECT_DOUBLE_EQ(data.panels[1].series[0].values[std::size_t(c)], ratio(t.weight, t.capacity, 100));
+        EXPECT_DOUBLE_EQ(data.panels[1].series[1].values[std::size_t(c)], ratio(t.freight, t.goods, 100));
+        EXPECT_DOUBLE_EQ(data.panels[1].series[2].values[std::size_t(c)], ratio(t.freight, t.weight, 1000));
+        EXPECT_TRUE(data.panels[1].series[2].rightAxis);
+    }
+
+    chart.summariseBy->setCurrentIndex(0);
+    data = chart.chartView->chart();
+    EXPECT_EQ(data.title, QStringLiteral("Frete por mês"));
+    ASSERT_EQ(data.categories, (QStringList{QStringLiteral("Nov/2025"), QStringLiteral("Jan/2026")}));
+    ASSERT_EQ(data.panels[1].series.size(), 2u);  // no occupancy by month
+    for (int c = 0; c < 2; ++c) {
+        const Totals &t = byMonth[data.categories[c]];
+        EXPECT_NEAR(data.panels[0].series[0].values[std::size_t(c)], t.freight, 1e-6);
+        EXPECT_DOUBLE_EQ(data.panels[1].series[1].values[std::size_t(c)], ratio(t.freight, t.weight, 1000));
+    }
+
+    chart.copyChart();
+    EXPECT_EQ(services().clipboardImage.size(), QSize(1200, 800));
+    QTemporaryDir folder;
+    for (const char *name : {"grafico.png", "grafico.svg"}) {
+        const QString file = folder.filePath(QLatin1String(name));
+        services().saveAnswers.push_back(file);
+        chart.saveChart();
+        QFile saved(file);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << name;
+        const QByteArray bytes = saved.readAll();
+        if (file.endsWith(QLatin1String(".png"))) {
+            EXPECT_EQ(QImage::fromData(bytes).size(), QSize(1200, 800));
+        } else {
+            EXPECT_TRUE(bytes.contains("<svg"));
+            EXPECT_TRUE(bytes.contains("Frete por m")) << "the title is in the drawing";
+        }
+    }
+    EXPECT_EQ(services().saveRequests.back().filter, QStringLiteral("Imagem PNG (*.png)|*.png|Imagem SVG (*.svg)|*.svg"));
 }
 
 } // namespace
