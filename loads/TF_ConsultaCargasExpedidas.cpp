@@ -15,7 +15,11 @@
 #include "platform/ui/date_edit.h"
 #include "platform/ui/db_lookup_combo_box.h"
 #include "platform/ui/error_hook.h"
+#include "platform/core/format.h"
+#include "platform/report/report_layout.h"
+#include "platform/report/report_renderer.h"
 #include "platform/ui/grid_export.h"
+#include "platform/ui/grid_report.h"
 #include "platform/ui/grid_layout.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/services.h"
@@ -178,6 +182,7 @@ TF_ConsultaCargasExpedidas::TF_ConsultaCargasExpedidas(QWidget *owner)
     connect(b_detalhe, &QToolButton::clicked, this, guarded([this] { b_detalheClick(); }));
     connect(View_Romaneio, &platform::ui::GridView::dblClick, this, guarded([this] { b_detalheClick(); }));
     connect(b_grafico, &QToolButton::clicked, this, guarded([this] { b_graficoClick(); }));
+    connect(b_imprime, &QToolButton::clicked, this, guarded([this] { b_imprimeClick(); }));
     connect(analysisBar, &loads::InquiryAnalysisBar::filterChanged, this, guarded([this] {
         View_Romaneio->dataModel()->setRowFilter(analysisBar->filter().rowFilter());
     }));
@@ -188,6 +193,7 @@ void TF_ConsultaCargasExpedidas::setAnalysisEnabled(bool on)
     analysisEnabled_ = on;
     analysisBar->setVisible(on);
     b_grafico->setVisible(on);
+    b_imprime->setVisible(on);
     View_Romaneio->setGroupByBoxVisible(on);
     if (!on)
         View_Romaneio->groupByColumn(-1);
@@ -451,4 +457,28 @@ void TF_ConsultaCargasExpedidas::b_graficoClick()
         return;
     LoadChartWindow chart(*View_Romaneio);
     chart.showModal();
+}
+
+void TF_ConsultaCargasExpedidas::b_imprimeClick()
+{
+    if (!listHasRows())
+        return;
+    const platform::ui::GridReport report = platform::ui::gridReport(*View_Romaneio, windowTitle(), reportHeaderLines());
+    platform::report::printReport(platform::report::layOut(report.definition, report.rows), windowTitle(), this);
+}
+
+QStringList TF_ConsultaCargasExpedidas::reportHeaderLines() const
+{
+    const QString dateMask = QStringLiteral("dd/mm/yyyy");
+    QStringList filters{QStringLiteral("Transportadora: %1").arg(Lbl_Transportadora->text()),
+                        QStringLiteral("Veículo: %1").arg(Lbl_Veiculo->text())};
+    if (const QString quick = analysisBar->filter().description(); !quick.isEmpty())
+        filters << quick;
+    if (const int grouped = View_Romaneio->groupedColumn(); grouped >= 0)
+        filters << QStringLiteral("Agrupado por: %1").arg(View_Romaneio->column(grouped).groupKey().caption);
+    return {QStringLiteral("Empresa: %1").arg(CompanyName(cmbEmpresa->keyValue().asFloat())),
+            QStringLiteral("Período: %1 a %2")
+                .arg(platform::FormatDateTime(dateMask, EdtDataInicial->date()),
+                     platform::FormatDateTime(dateMask, EdtDataFinal->date())),
+            QStringLiteral("Filtros: %1").arg(filters.join(QStringLiteral("; ")))};
 }

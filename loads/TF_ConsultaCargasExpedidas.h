@@ -67,8 +67,9 @@ public:
     void Spb_VeiculoClick();
     void b_detalheClick();
     void SpB_ExcelClick();
-    // Analysis only: the chart of the listed loads.
+    // Analysis only: the chart of the listed loads, and the grid printed as it shows.
     void b_graficoClick();
+    void b_imprimeClick();
 
 protected:
     // Also puts back the grid's layout as the user left it (columns, widths, sort) ...
@@ -82,6 +83,8 @@ private:
     void Qr_RomaneioBeforeOpen();
     void Qr_RomaneioAfterOpen();
     void showLoadCount();
+    // Company, period and filters of the open list, for the printout's header.
+    QStringList reportHeaderLines() const;
     bool listHasRows() const { return Qr_Romaneio.active() && !Qr_Romaneio.isEmpty(); }
 
     platform::DateTime V_DataInicial_OLD;

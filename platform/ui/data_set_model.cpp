@@ -198,12 +198,19 @@ Variant DataSetModel::entryValue(int entry, int column) const
 
 QString DataSetModel::displayText(int row, int column) const
 {
-    if (const int group = groupAt(row); group >= 0)
-        return groupSummaryText(group, column);
+    if (row < 0 || row >= rowCount_)
+        return QString();
+    return entryText(order_.empty() ? row : order_[std::size_t(row)], column);
+}
+
+QString DataSetModel::entryText(int entry, int column) const
+{
+    if (entry < 0)
+        return groupSummaryText(-entry - 1, column);
     db::Query *q = query();
     const int f = fieldIndex(column);
-    const int r = dataRow(row);
-    if (!q || f < 0 || r < 0)
+    const int r = entry;
+    if (!q || f < 0 || r >= dataCount_)
         return QString();
     const Variant &v = q->valueAt(r, f);
     if (column < int(specs_.size())) {

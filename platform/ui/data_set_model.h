@@ -139,6 +139,7 @@ public:
     // the value of such an entry: what an export or a printout lists.
     std::vector<int> entriesExpanded() const;
     Variant entryValue(int entry, int column) const;
+    QString entryText(int entry, int column) const;
 
     // The summary's value over every shown row (null while the data set is closed or the field
     // unbound).

@@ -12,6 +12,7 @@
 #include "platform/ui/grid_view.h"
 #include "tests/loads/inquiry_fixture.h"
 #include "tests/platform/export/export_test_support.h"
+#include "tests/platform/report/pdf_text.h"
 #include "tests/support/recording_services.h"
 
 #include <QAction>
@@ -21,6 +22,7 @@
 #include <QHeaderView>
 #include <QJsonObject>
 #include <QMenu>
+#include <QPrinter>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -365,6 +367,58 @@ TEST_F(InquiryAnalysis, TheChartSumsTheListedLoadsByMonthOrCarrier)
         }
     }
     EXPECT_EQ(services().saveRequests.back().filter, QStringLiteral("Imagem PNG (*.png)|*.png|Imagem SVG (*.svg)|*.svg"));
+}
+
+// The grid printed as it shows: header, groups with their subtotals, the footer, on A4 landscape.
+TEST_F(InquiryAnalysis, ThePrintoutShowsTheHeaderTheGroupsAndTheirSubtotals)
+{
+    grid().groupByColumn(column("DESCRICAO_TIPO_TRANSPORTE"));
+    window->analysisBar->onlyWithDifference->setChecked(true);
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("cargas.pdf"));
+    services().onPrintDialog = [file](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        return true;
+    };
+    window->b_imprime->click();
+    EXPECT_EQ(services().printDialogs, 1);
+    EXPECT_TRUE(services().messages.isEmpty());
+    const QStringList pages = testing_support::pdfPages(file);
+    ASSERT_FALSE(pages.isEmpty());
+    const QString first = pages.first();
+    EXPECT_TRUE(first.contains(QStringLiteral("Consulta Cargas Expedidas")));
+    EXPECT_TRUE(first.contains(QStringLiteral("Empresa: ")));
+    EXPECT_TRUE(first.contains(QStringLiteral("Período: 01/01/2000 a ")));
+    EXPECT_TRUE(first.contains(QStringLiteral("Filtros: Transportadora: <Todas>; Veículo: <Todos>; só com diferença; "
+                                              "Agrupado por: Transporte")))
+        << first.toStdString();
+    EXPECT_TRUE(first.contains(QStringLiteral("Pag.:")));
+    // The first group's row: its label and its freight subtotal side by side on the first page.
+    const QString label = model().groupLabel(0);
+    const QString freight = model().groupSummaryText(0, column("VALOR_FRETE"));
+    EXPECT_TRUE(first.contains(label)) << first.toStdString();
+    const QList<testing_support::PdfWord> words = testing_support::pdfWords(file);
+    const auto wordAt = [&](const QString &text, double top) {
+        return std::any_of(words.begin(), words.end(), [&](const testing_support::PdfWord &w) {
+            return w.page == 1 && w.text == text && (top < 0 || std::abs(w.yMin - top) < 1.5);
+        });
+    };
+    double labelTop = -1;
+    for (const auto &word : words) {
+        if (word.page == 1 && word.text == label.section(QLatin1Char(' '), 0, 0) && labelTop < 0 && word.yMin > 60)
+            labelTop = word.yMin;
+    }
+    ASSERT_GT(labelTop, 0);
+    EXPECT_TRUE(wordAt(freight, labelTop)) << freight.toStdString() << " at " << labelTop;
+    EXPECT_TRUE(pages.last().contains(QStringLiteral("Total")));
+    EXPECT_TRUE(pages.last().contains(model().summaryText(column("VALOR_FRETE"))));
+
+    // Landscape A4.
+    double right = 0;
+    for (const auto &word : words)
+        right = std::max(right, word.xMax);
+    EXPECT_GT(right, 600);  // points: beyond a portrait page's width (595)
 }
 
 } // namespace
