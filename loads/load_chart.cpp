@@ -34,18 +34,16 @@ platform::ui::ChartData loadChartData(const platform::ui::GridView &grid, LoadCh
     platform::ui::ChartPanel money{QStringLiteral("R$"), QString(),
                                    {series("Frete registrado", ChartSeries::Kind::Bar, false, QColor(58, 110, 165)),
                                     series("Frete pago", ChartSeries::Kind::Bar, false, QColor(230, 150, 50))}};
-    platform::ui::ChartPanel ratios{QStringLiteral("%"), QStringLiteral("R$/t"), {}};
-    if (byCarrier)
-        ratios.series.push_back(series("% Ocupação", ChartSeries::Kind::Bar, false, QColor(170, 200, 120)));
-    ratios.series.push_back(series("% Frete s/ NF", ChartSeries::Kind::Line, false, QColor(180, 40, 40)));
-    ratios.series.push_back(series("Custo Frete R$/Ton", ChartSeries::Kind::Line, true, QColor(90, 60, 150)));
+    platform::ui::ChartPanel ratios{QStringLiteral("%"), QStringLiteral("R$/t"),
+                                    {series("% Frete s/ NF", ChartSeries::Kind::Line, false, QColor(180, 40, 40)),
+                                     series("Custo Frete R$/Ton", ChartSeries::Kind::Line, true, QColor(90, 60, 150))}};
+    // Occupancy has a scale of its own: its panel shows by carrier only.
+    platform::ui::ChartPanel occupancy{QStringLiteral("%"), QString(),
+                                       {series("% Ocupação", ChartSeries::Kind::Bar, false, QColor(170, 200, 120))}};
 
     const int moneyColumns[] = {columnOf(grid, "VALOR_FRETE"), columnOf(grid, "VALOR_PAGO_CTE")};
-    std::vector<int> ratioColumns;
-    if (byCarrier)
-        ratioColumns.push_back(columnOf(grid, "PERCENTUAL_OCUPACAO"));
-    ratioColumns.push_back(columnOf(grid, "PERCENTUAL_FRETE"));
-    ratioColumns.push_back(columnOf(grid, "CUSTO_FRETE_TON"));
+    const int ratioColumns[] = {columnOf(grid, "PERCENTUAL_FRETE"), columnOf(grid, "CUSTO_FRETE_TON")};
+    const int occupancyColumn = columnOf(grid, "PERCENTUAL_OCUPACAO");
 
     platform::ui::DataSetModel &model = *grid.dataModel();
     platform::db::Query *list = model.dataSet();
@@ -67,8 +65,11 @@ platform::ui::ChartData loadChartData(const platform::ui::GridView &grid, LoadCh
             money.series[s].values.push_back(model.summaryOver(moneyColumns[s], rows).asFloat());
         for (std::size_t s = 0; s < ratios.series.size(); ++s)
             ratios.series[s].values.push_back(model.summaryOver(ratioColumns[s], rows).asFloat());
+        occupancy.series[0].values.push_back(model.summaryOver(occupancyColumn, rows).asFloat());
     }
     chart.panels = {money, ratios};
+    if (byCarrier)
+        chart.panels.push_back(occupancy);
     return chart;
 }
 

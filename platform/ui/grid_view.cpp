@@ -829,8 +829,11 @@ void GridView::paintGroupCell(QPainter *painter, const QRect &rect, int row, int
         labelLeft = labelLeft < 0 ? left : qMin(labelLeft, left);
         labelRight = qMax(labelRight, left + header_->sectionSize(c));
     }
-    if (rect.left() >= labelLeft && rect.right() < labelRight) {
-        painter->setClipRect(rect);
+    // Scrolled to the right, the label keeps to the left edge of the rows for as long as its
+    // columns show.
+    labelLeft = std::max(labelLeft, 0);
+    if (rect.right() >= labelLeft && rect.left() < labelRight) {
+        painter->setClipRect(rect.intersected(QRect(labelLeft, rect.top(), labelRight - labelLeft, rect.height())));
         const int side = 7;
         const QRect mark(labelLeft + kCellPadding, rect.center().y() - side / 2, side, side);
         QPolygon triangle;

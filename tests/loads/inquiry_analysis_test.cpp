@@ -322,7 +322,7 @@ TEST_F(InquiryAnalysis, TheChartSumsTheListedLoadsByMonthOrCarrier)
     // the freight's share and cost per tonne.
     ASSERT_EQ(chart.summariseBy->currentText(), QStringLiteral("Transportadora"));
     platform::ui::ChartData data = chart.chartView->chart();
-    ASSERT_EQ(data.panels.size(), 2u);
+    ASSERT_EQ(data.panels.size(), 3u);
     ASSERT_EQ(data.categories.size(), qsizetype(byCarrier.size()));
     auto carrier = byCarrier.begin();
     for (int c = 0; c < data.categories.size(); ++c, ++carrier) {
@@ -331,18 +331,18 @@ TEST_F(InquiryAnalysis, TheChartSumsTheListedLoadsByMonthOrCarrier)
         const Totals &t = carrier->second;
         EXPECT_NEAR(data.panels[0].series[0].values[std::size_t(c)], t.freight, 1e-6);
         EXPECT_NEAR(data.panels[0].series[1].values[std::size_t(c)], t.paid, 1e-6);
-        EXPECT_EQ(data.panels[1].series[0].name, QStringLiteral("% Ocupação"));
-        EXPECT_DOUBLE_EQ(data.panels[1].series[0].values[std::size_t(c)], ratio(t.weight, t.capacity, 100));
-        EXPECT_DOUBLE_EQ(data.panels[1].series[1].values[std::size_t(c)], ratio(t.freight, t.goods, 100));
-        EXPECT_DOUBLE_EQ(data.panels[1].series[2].values[std::size_t(c)], ratio(t.freight, t.weight, 1000));
-        EXPECT_TRUE(data.panels[1].series[2].rightAxis);
+        EXPECT_DOUBLE_EQ(data.panels[1].series[0].values[std::size_t(c)], ratio(t.freight, t.goods, 100));
+        EXPECT_DOUBLE_EQ(data.panels[1].series[1].values[std::size_t(c)], ratio(t.freight, t.weight, 1000));
+        EXPECT_TRUE(data.panels[1].series[1].rightAxis);
+        EXPECT_EQ(data.panels[2].series[0].name, QStringLiteral("% Ocupação"));
+        EXPECT_DOUBLE_EQ(data.panels[2].series[0].values[std::size_t(c)], ratio(t.weight, t.capacity, 100));
     }
 
     chart.summariseBy->setCurrentIndex(0);
     data = chart.chartView->chart();
     EXPECT_EQ(data.title, QStringLiteral("Frete por mês"));
     ASSERT_EQ(data.categories, (QStringList{QStringLiteral("Nov/2025"), QStringLiteral("Jan/2026")}));
-    ASSERT_EQ(data.panels[1].series.size(), 2u);  // no occupancy by month
+    ASSERT_EQ(data.panels.size(), 2u);  // no occupancy by month
     for (int c = 0; c < 2; ++c) {
         const Totals &t = byMonth[data.categories[c]];
         EXPECT_NEAR(data.panels[0].series[0].values[std::size_t(c)], t.freight, 1e-6);
