@@ -173,16 +173,21 @@ int DataSetModel::viewRow(int dataRow) const
 
 int DataSetModel::groupAt(int row) const
 {
-    if (row < 0 || row >= rowCount_ || order_.empty() || order_[std::size_t(row)] >= 0)
-        return -1;
-    return -order_[std::size_t(row)] - 1;
+    const std::optional<int> entry = entryAt(row);
+    return entry && *entry < 0 ? -*entry - 1 : -1;
+}
+
+std::optional<int> DataSetModel::entryAt(int row) const
+{
+    if (row < 0 || row >= rowCount_)
+        return std::nullopt;
+    return order_.empty() ? row : order_[std::size_t(row)];
 }
 
 Variant DataSetModel::value(int row, int column) const
 {
-    if (row < 0 || row >= rowCount_)
-        return Variant();
-    return entryValue(order_.empty() ? row : order_[std::size_t(row)], column);
+    const std::optional<int> entry = entryAt(row);
+    return entry ? entryValue(*entry, column) : Variant();
 }
 
 Variant DataSetModel::entryValue(int entry, int column) const
@@ -198,9 +203,8 @@ Variant DataSetModel::entryValue(int entry, int column) const
 
 QString DataSetModel::displayText(int row, int column) const
 {
-    if (row < 0 || row >= rowCount_)
-        return QString();
-    return entryText(order_.empty() ? row : order_[std::size_t(row)], column);
+    const std::optional<int> entry = entryAt(row);
+    return entry ? entryText(*entry, column) : QString();
 }
 
 QString DataSetModel::entryText(int entry, int column) const

@@ -169,6 +169,8 @@ private:
     void resolveColumns();
     void onRecordChanged(int dataRow);
     void onCurrentChanged(int dataRow);
+    // What the view shows at `row`: a data row, or -(group + 1); nullopt outside the rows.
+    std::optional<int> entryAt(int row) const;
     void applySort();
     void sortRows(std::vector<int> &rows) const;
     void layOutGroups(const std::vector<int> &rows);

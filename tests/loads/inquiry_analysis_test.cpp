@@ -397,7 +397,7 @@ TEST_F(InquiryAnalysis, ThePrintoutShowsTheHeaderTheGroupsAndTheirSubtotals)
     // The first group's row: its label and its freight subtotal side by side on the first page.
     const QString label = model().groupLabel(0);
     const QString freight = model().groupSummaryText(0, column("VALOR_FRETE"));
-    EXPECT_TRUE(first.contains(label)) << first.toStdString();
+    EXPECT_TRUE(testing_support::pdfPages(file, QStringLiteral("-raw")).first().contains(label));
     const QList<testing_support::PdfWord> words = testing_support::pdfWords(file);
     const auto wordAt = [&](const QString &text, double top) {
         return std::any_of(words.begin(), words.end(), [&](const testing_support::PdfWord &w) {
