@@ -14,7 +14,7 @@ using report::ReportItem;
 
 constexpr double kLineHeight = 4.2;
 constexpr double kRowHeight = 3.3;
-constexpr double kCaptionHeight = 6.4;  // two lines of captions
+constexpr double kCaptionHeight = 9.2;  // three lines of captions
 
 // Field names of the report rows: a data row fills the plain cells, a group or the total row the
 // bold ones and the label.
