@@ -2,10 +2,12 @@
 // load, through the windows' own queries and grids, bound the way the windows bind them.
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/load_group_rows.h"
 #include "cli/login_session.h"
 #include "cli/result_output.h"
 #include "loads/TF_ConsultaCargasExpedidas.h"
 #include "loads/TF_ConsultaCargasExpedidasDetalhe.h"
+#include "loads/load_groupings.h"
 #include "loads/load_statements.h"
 #include "platform/db/query.h"
 #include "platform/export/xls_writer.h"
@@ -70,6 +72,37 @@ void exportGrid(const platform::ui::GridView &grid, const QString &file)
         platform::exporting::writeXlsx(table, file);
 }
 
+const loads::LoadGrouping *grouping(const Arguments &args)
+{
+    if (!args.has(QStringLiteral("--group-by")))
+        return nullptr;
+    const QString name = args.text(QStringLiteral("--group-by"));
+    if (const loads::LoadGrouping *found = loads::loadGroupingNamed(name))
+        return found;
+    QStringList names;
+    for (const loads::LoadGrouping &known : loads::loadGroupings())
+        names << known.name;
+    throw UsageError(QStringLiteral("--group-by must be one of %1, not '%2'").arg(names.join(QLatin1Char('|')), name));
+}
+
+// One row per group; the workbook holds the rows and a chart of the freight recorded against paid.
+void printGroups(platform::ui::GridView &grid, const loads::LoadGrouping &grouping, OutputFormat format,
+                 const QString &out)
+{
+    const LoadGroupRows groups = loadGroupRows(grid, grouping.key);
+    if (!out.isEmpty()) {
+        platform::exporting::writeXlsx(groups.workbook(), out);
+        std::fprintf(stderr, "%d groups written to %s\n", int(groups.rows.rows.size()), qPrintable(out));
+        return;
+    }
+    RowView rows(groups.rows);
+    rows.numberDisplay = [&](int row, int column) { return groups.numberText(column, rows.value(row, column)); };
+    QTextStream stream(stdout);
+    stream.setEncoding(QStringConverter::Utf8);
+    writeRows(rows, format, stream);
+    stream.flush();
+}
+
 } // namespace
 
 int runLoads(const QStringList &argv)
@@ -77,7 +110,7 @@ int runLoads(const QStringList &argv)
     const Arguments args(argv);
     args.allowOnly({QStringLiteral("--db"), QStringLiteral("--company"), QStringLiteral("--from"),
                     QStringLiteral("--to"), QStringLiteral("--carrier"), QStringLiteral("--vehicle"),
-                    QStringLiteral("--format"), QStringLiteral("--out")});
+                    QStringLiteral("--format"), QStringLiteral("--out"), QStringLiteral("--group-by")});
     if (!args.positional().isEmpty())
         throw UsageError(QStringLiteral("unexpected argument '%1'").arg(args.positional().first()));
     const QString path = args.requiredText(QStringLiteral("--db"));
@@ -95,6 +128,9 @@ int runLoads(const QStringList &argv)
         throw UsageError(QStringLiteral("--out and --format exclude each other"));
     if (args.has(QStringLiteral("--out")))
         checkExportFile(out);
+    const loads::LoadGrouping *groupBy = grouping(args);
+    if (groupBy && args.has(QStringLiteral("--out")) && QFileInfo(out).suffix().toLower() != QLatin1String("xlsx"))
+        throw UsageError(QStringLiteral("--group-by writes only .xlsx workbooks, not '%1'").arg(out));
 
     LoginSession session(path, filter.company);
     // The window's list over the filter, bound through the window's binding. The window is built
@@ -102,7 +138,9 @@ int runLoads(const QStringList &argv)
     TF_ConsultaCargasExpedidas window;
     window.Qr_Romaneio.beforeOpen = [&filter](platform::db::Query &query) { loads::bindLoadParameters(query, filter); };
     window.Qr_Romaneio.open();
-    if (args.has(QStringLiteral("--out"))) {
+    if (groupBy) {
+        printGroups(*window.View_Romaneio, *groupBy, format, out);
+    } else if (args.has(QStringLiteral("--out"))) {
         exportGrid(*window.View_Romaneio, out);
         std::fprintf(stderr, "%d loads written to %s\n", window.Qr_Romaneio.recordCount(), qPrintable(out));
     } else {

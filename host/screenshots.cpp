@@ -8,12 +8,18 @@
 #include "platform/ui/busy_panel.h"
 #include "platform/ui/date_edit.h"
 #include "platform/ui/db_grid.h"
+#include "platform/ui/grid_view.h"
 #include "platform/ui/print_progress.h"
 #include "platform/ui/printer_setup_dialog.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
 #include <QProgressDialog>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -65,15 +71,20 @@ QWidget *topLevel(const char *className)
     throw platform::Error(QStringLiteral("no %1 window is open").arg(QLatin1String(className)));
 }
 
+QToolButton *toolButton(QWidget *window, const QString &caption)
+{
+    for (auto *button : window->findChildren<QToolButton *>())
+        if (button->text() == caption)
+            return button;
+    throw platform::Error(QStringLiteral("no button %1").arg(caption));
+}
+
 // The whole history of the company: pictures the busy panel while the statement runs, then the
 // list with its footers.
 void shootLongInquiry(Camera &camera, QWidget *inquiry)
 {
     inquiry->findChild<platform::ui::DateEdit *>()->setDate(platform::DateTime::fromDate(2000, 1, 1));
-    QToolButton *search = nullptr;
-    for (auto *button : inquiry->findChildren<QToolButton *>())
-        if (button->text() == QStringLiteral("&Localizar"))
-            search = button;
+    QToolButton *search = toolButton(inquiry, QStringLiteral("&Localizar"));
     auto *poll = new QTimer(inquiry);
     QObject::connect(poll, &QTimer::timeout, inquiry, [&camera, inquiry, poll] {
         auto *panel = inquiry->findChild<platform::ui::BusyPanel *>();
@@ -118,6 +129,68 @@ void shootInquiry(Camera &camera, ModuleLibrary &module)
         QStringLiteral("lookup"));
     shootLongInquiry(camera, inquiry);
     inquiry->close();
+}
+
+// The analysis an installation switches on: the month's loads grouped by carrier (scrolled to the
+// figures, the groups' labels keep to the left), the chart by carrier, and the first page of the
+// printout (printed to PDF through the print dialog, turned into a picture by pdftoppm).
+void shootAnalysis(Camera &camera, ModuleLibrary &module, const QString &folder)
+{
+    QTemporaryDir config;
+    const QString configFile = config.filePath(QStringLiteral("cargas.conf"));
+    QFile file(configFile);
+    if (!file.open(QIODevice::WriteOnly) || file.write("[consulta]\nanalise=true\n") < 0)
+        throw platform::Error(QStringLiteral("cannot write %1").arg(configFile));
+    file.close();
+    qputenv("CARGAS_CONFIG", QFile::encodeName(configFile));
+    module.showShippedLoads(false);
+    QWidget *inquiry = topLevel("TF_ConsultaCargasExpedidas");
+    inquiry->resize(1380, 700);
+    const platform::DateTime today = platform::DateTime::now();
+    inquiry->findChild<platform::ui::DateEdit *>()->setDate(
+        platform::DateTime::fromDate(today.toQDateTime().date().year(), today.toQDateTime().date().month(), 1));
+    toolButton(inquiry, QStringLiteral("&Localizar"))->click();
+    auto *grid = inquiry->findChild<platform::ui::GridView *>();
+    int carrier = 0;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        if (grid->column(c).binding().fieldName == QStringLiteral("RAZAO_SOCIAL_TRANSPORTADORA"))
+            carrier = c;
+    grid->groupByColumn(carrier);
+    // Every group closed but the second, so that several group rows show.
+    platform::ui::DataSetModel *model = grid->dataModel();
+    for (int g = 0; g < int(model->groups().size()); ++g)
+        model->setExpanded(g, g == 1);
+    QTableView *table = grid->table();
+    table->horizontalScrollBar()->setValue(table->horizontalHeader()->sectionPosition(carrier));
+    camera.shoot(inquiry, QStringLiteral("inquiry-grouped"));
+    camera.shootModal([&] { toolButton(inquiry, QStringLiteral("&Gráfico"))->click(); }, QStringLiteral("chart"));
+
+    // The dialog's own "print to file" choice decides where the PDF goes (without printers, it is
+    // the one chosen); accepting sets the printer up from the dialog.
+    QString pdf;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&pdf, &answer] {
+        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        answer.stop();
+        dialog->accept();
+        pdf = dialog->printer()->outputFileName();
+    });
+    answer.start(200);
+    toolButton(inquiry, QStringLiteral("&Imprime"))->click();
+    if (pdf.isEmpty())
+        throw platform::Error(QStringLiteral("the printout went to a printer, not to a PDF file"));
+    const QString picture = QDir(folder).filePath(QStringLiteral("report"));
+    if (QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("110"),
+                                                       QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                                       QStringLiteral("1"), QStringLiteral("-singlefile"), pdf, picture}) != 0)
+        std::fprintf(stderr, "pdftoppm could not turn %s into a picture\n", qPrintable(pdf));
+    else
+        std::fprintf(stderr, "%s.png\n", qPrintable(picture));
+    QFile::remove(pdf);
+    inquiry->close();
+    qunsetenv("CARGAS_CONFIG");
 }
 
 void shootPrintPreview(Camera &camera, ModuleLibrary &module, double company)
@@ -180,6 +253,7 @@ int main(int argc, char **argv)
         QDir().mkpath(QString::fromLocal8Bit(argv[2]));
         Camera camera(QString::fromLocal8Bit(argv[2]));
         shootInquiry(camera, module);
+        shootAnalysis(camera, module, QString::fromLocal8Bit(argv[2]));
         shootPrintPreview(camera, module, company);
         shootPrinting(camera);
         module.libExit();

@@ -2,8 +2,11 @@
 
 #include "framework/export_grid.h"
 #include "framework/shared_routines.h"
+#include "loads/LoadChartWindow.h"
 #include "loads/TF_ConsultaCargasExpedidasDetalhe.h"
+#include "loads/inquiry_analysis_bar.h"
 #include "loads/inquiry_statements.h"
+#include "loads/load_groupings.h"
 #include "loads/load_statements.h"
 #include "loads/num_edit.h"
 #include "lookup/TF_PesquisaGlobal5.h"
@@ -12,7 +15,11 @@
 #include "platform/ui/date_edit.h"
 #include "platform/ui/db_lookup_combo_box.h"
 #include "platform/ui/error_hook.h"
+#include "platform/core/format.h"
+#include "platform/report/report_layout.h"
+#include "platform/report/report_renderer.h"
 #include "platform/ui/grid_export.h"
+#include "platform/ui/grid_report.h"
 #include "platform/ui/grid_layout.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/services.h"
@@ -151,6 +158,9 @@ TF_ConsultaCargasExpedidas::TF_ConsultaCargasExpedidas(QWidget *owner)
     layout->setSpacing(0);
     buildFilterPanel();
     layout->addWidget(Pn_Top);
+    analysisBar = new loads::InquiryAnalysisBar(clientArea());
+    analysisBar->hide();
+    layout->addWidget(analysisBar);
     buildGrid();
     layout->addWidget(View_Romaneio, 1);
     auto *Pn_Bottom = new QWidget(clientArea());
@@ -171,6 +181,27 @@ TF_ConsultaCargasExpedidas::TF_ConsultaCargasExpedidas(QWidget *owner)
     connect(SpB_Excel, &QToolButton::clicked, this, guarded([this] { SpB_ExcelClick(); }));
     connect(b_detalhe, &QToolButton::clicked, this, guarded([this] { b_detalheClick(); }));
     connect(View_Romaneio, &platform::ui::GridView::dblClick, this, guarded([this] { b_detalheClick(); }));
+    connect(b_grafico, &QToolButton::clicked, this, guarded([this] { b_graficoClick(); }));
+    connect(b_imprime, &QToolButton::clicked, this, guarded([this] { b_imprimeClick(); }));
+    connect(analysisBar, &loads::InquiryAnalysisBar::filterChanged, this, guarded([this] {
+        View_Romaneio->dataModel()->setRowFilter(analysisBar->filter().rowFilter());
+    }));
+}
+
+void TF_ConsultaCargasExpedidas::setAnalysisEnabled(bool on)
+{
+    analysisEnabled_ = on;
+    analysisBar->setVisible(on);
+    b_grafico->setVisible(on);
+    b_imprime->setVisible(on);
+    View_Romaneio->setGroupByBoxVisible(on);
+    if (!on)
+        View_Romaneio->groupByColumn(-1);
+    for (int c = 0; c < View_Romaneio->columnCount(); ++c) {
+        platform::ui::GridColumn &column = View_Romaneio->column(c);
+        const loads::LoadGrouping *grouping = on ? loads::loadGroupingOfColumn(column.binding().fieldName) : nullptr;
+        column.setGroupKey(grouping ? grouping->key : platform::ui::GroupKey());
+    }
 }
 
 TF_ConsultaCargasExpedidas::~TF_ConsultaCargasExpedidas() = default;
@@ -418,4 +449,36 @@ void TF_ConsultaCargasExpedidas::SpB_ExcelClick()
     if (!listHasRows())
         return;
     ExportGrid([this] { return platform::ui::exportTable(*View_Romaneio); }, this);
+}
+
+void TF_ConsultaCargasExpedidas::b_graficoClick()
+{
+    if (!listHasRows())
+        return;
+    LoadChartWindow chart(*View_Romaneio);
+    chart.showModal();
+}
+
+void TF_ConsultaCargasExpedidas::b_imprimeClick()
+{
+    if (!listHasRows())
+        return;
+    const platform::ui::GridReport report = platform::ui::gridReport(*View_Romaneio, windowTitle(), reportHeaderLines());
+    platform::report::printReport(platform::report::layOut(report.definition, report.rows), windowTitle(), this);
+}
+
+QStringList TF_ConsultaCargasExpedidas::reportHeaderLines() const
+{
+    const QString dateMask = QStringLiteral("dd/mm/yyyy");
+    QStringList filters{QStringLiteral("Transportadora: %1").arg(Lbl_Transportadora->text()),
+                        QStringLiteral("Veículo: %1").arg(Lbl_Veiculo->text())};
+    if (const QString quick = analysisBar->filter().description(); !quick.isEmpty())
+        filters << quick;
+    if (const int grouped = View_Romaneio->groupedColumn(); grouped >= 0)
+        filters << QStringLiteral("Agrupado por: %1").arg(View_Romaneio->column(grouped).groupKey().caption);
+    return {QStringLiteral("Empresa: %1").arg(CompanyName(cmbEmpresa->keyValue().asFloat())),
+            QStringLiteral("Período: %1 a %2")
+                .arg(platform::FormatDateTime(dateMask, EdtDataInicial->date()),
+                     platform::FormatDateTime(dateMask, EdtDataFinal->date())),
+            QStringLiteral("Filtros: %1").arg(filters.join(QStringLiteral("; ")))};
 }

@@ -12,6 +12,9 @@
 #include <QToolButton>
 
 class TNumEdit;
+namespace loads {
+class InquiryAnalysisBar;
+}
 namespace platform::ui {
 class DBLookupComboBox;
 class DateEdit;
@@ -40,6 +43,8 @@ public:
     QToolButton *SpB_Excel;
     // Beside the export button: how many loads the open list holds.
     QLabel *loadCountLabel;
+    // The quick filters over the grid (analysis only).
+    loads::InquiryAnalysisBar *analysisBar;
 
     platform::db::Query Q_Empresa;
     platform::db::DataSource DS_Empresa;
@@ -49,6 +54,11 @@ public:
     platform::ui::GridStyleSheet Default;
     platform::ui::GridStyleSheet Default2;
 
+    // The analysis an installation switches on (off by default, the window as designed): the
+    // group-by box over the grid with its group rows, the quick filters, the chart and the printout.
+    bool analysisEnabled() const { return analysisEnabled_; }
+    void setAnalysisEnabled(bool on);
+
     void B_LocalizaClick() override;
     void cmbEmpresaCloseUp();
     void Edt_TransportadoraExit();
@@ -57,6 +67,9 @@ public:
     void Spb_VeiculoClick();
     void b_detalheClick();
     void SpB_ExcelClick();
+    // Analysis only: the chart of the listed loads, and the grid printed as it shows.
+    void b_graficoClick();
+    void b_imprimeClick();
 
 protected:
     // Also puts back the grid's layout as the user left it (columns, widths, sort) ...
@@ -70,12 +83,15 @@ private:
     void Qr_RomaneioBeforeOpen();
     void Qr_RomaneioAfterOpen();
     void showLoadCount();
+    // Company, period and filters of the open list, for the printout's header.
+    QStringList reportHeaderLines() const;
     bool listHasRows() const { return Qr_Romaneio.active() && !Qr_Romaneio.isEmpty(); }
 
     platform::DateTime V_DataInicial_OLD;
     platform::DateTime V_DataFinal_OLD;
     double V_SequencialTransportadora_OLD = 0;
     double V_CodigoVeiculo_OLD = 0;
+    bool analysisEnabled_ = false;
 };
 
 // The window most recently created by Ex_F_ConsultaCargasExpedidas (null once it is destroyed).

@@ -11,6 +11,7 @@
 #include "platform/core/errors.h"
 #include "platform/ui/error_hook.h"
 #include "session/data_module_library.h"
+#include "session/installation_config.h"
 
 #include <cstdint>
 #include <exception>
@@ -45,6 +46,17 @@ void checkWindowArgument(void *windowVariable)
         throw platform::Error(QStringLiteral("A janela de fretes (TF_Fretes_CTRC) não foi informada ao módulo."));
 }
 
+// The analysis is an extra: a configuration that cannot be read leaves it off, and only the
+// module's own connection reports what is wrong with the file.
+bool inquiryAnalysisConfigured()
+{
+    try {
+        return InstallationConfig::load().inquiryAnalysis;
+    } catch (const platform::Error &) {
+        return false;
+    }
+}
+
 bool lowByte(void *argument) { return (reinterpret_cast<std::uintptr_t>(argument) & 0xff) != 0; }
 
 } // namespace
@@ -63,7 +75,9 @@ void DBSync(void *, void *handle, void *)
 void Ex_F_ConsultaCargasExpedidas(void *, void *modal, void *)
 {
     runEntryPoint([modal] {
+        const bool analysis = inquiryAnalysisConfigured();
         F_ConsultaCargasExpedidas = new TF_ConsultaCargasExpedidas(ModuleApplication::owner());
+        F_ConsultaCargasExpedidas->setAnalysisEnabled(analysis);
         ShowModuleWindow(F_ConsultaCargasExpedidas, lowByte(modal));
     });
 }

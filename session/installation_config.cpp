@@ -21,6 +21,17 @@ std::chrono::seconds parsedLockTimeout(const QString &value, const QString &file
     return std::chrono::seconds(seconds);
 }
 
+bool parsedSwitch(const QString &key, const QString &value, const QString &fileName)
+{
+    const QString word = value.toLower();
+    if (word == QLatin1String("true"))
+        return true;
+    if (word == QLatin1String("false"))
+        return false;
+    throw platform::Error(QStringLiteral("Valor inválido para %1 na configuração %2: \"%3\". Informe true ou false.")
+                              .arg(key, fileName, value));
+}
+
 } // namespace
 
 QString InstallationConfig::path()
@@ -57,12 +68,18 @@ InstallationConfig InstallationConfig::load()
         throw platform::Error(QStringLiteral("Não foi possível ler a configuração da instalação %1: %2.")
                                   .arg(QDir::toNativeSeparators(file.fileName()), unreadableReason(file)));
     QTextStream in(&file);
+    QString section;  // the keys before any section line: none, so plain names
     while (!in.atEnd()) {
         const QString line = in.readLine();
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (line.trimmed().startsWith(QLatin1Char('#')) || eq <= 0)
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']'))) {
+            section = trimmed.mid(1, trimmed.size() - 2).trimmed().toUpper() + QLatin1Char('/');
             continue;
-        const QString key = line.left(eq).trimmed().toUpper();
+        }
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (trimmed.startsWith(QLatin1Char('#')) || eq <= 0)
+            continue;
+        const QString key = section + line.left(eq).trimmed().toUpper();
         const QString value = line.mid(eq + 1).trimmed();
         if (key == QLatin1String("SERVER NAME"))
             config.serverName = value;
@@ -74,6 +91,8 @@ InstallationConfig InstallationConfig::load()
             config.rolePassword = value;
         else if (key == QLatin1String("LOCK TIMEOUT"))
             config.lockTimeout = parsedLockTimeout(value, file.fileName());
+        else if (key == QLatin1String("CONSULTA/ANALISE"))
+            config.inquiryAnalysis = parsedSwitch(QStringLiteral("[consulta] analise"), value, file.fileName());
     }
     return config;
 }

@@ -5,6 +5,12 @@
 // environment variable CARGAS_CONFIG, or else <user config folder>/cargas/cargas.conf. Nothing but
 // the lock timeout's default (LOCK TIMEOUT, whole seconds, 5) is built in; values are never logged
 // or shown. A missing file gives empty settings.
+//
+// A line "[name]" opens a section: the keys after it, up to the next section, belong to that
+// section and are named "name/KEY"; the connection's keys above stand before any section. So far
+// one section is read: [consulta], whose key ANALISE (true or false, false when missing) turns on
+// the shipped-loads inquiry's analysis (grouping, quick filters, chart and printed report).
+// Sections and keys the module does not know are passed over.
 #include <QString>
 #include <chrono>
 
@@ -14,9 +20,10 @@ struct InstallationConfig {
     QString password;
     QString rolePassword;
     std::chrono::seconds lockTimeout{5};
+    bool inquiryAnalysis = false;
 
-    // Raises platform::Error when the file exists but cannot be read, or LOCK TIMEOUT is not a
-    // whole number of seconds.
+    // Raises platform::Error when the file exists but cannot be read, LOCK TIMEOUT is not a whole
+    // number of seconds or [consulta] ANALISE is neither true nor false.
     static InstallationConfig load();
     static QString path();
 };

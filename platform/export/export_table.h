@@ -52,6 +52,15 @@ struct FooterSummary {
     Variant value;
 };
 
+// A column chart beside the rows, one bar series per listed column (by index into `columns`) over
+// the categories of `categoryColumn`; series are named by their columns' captions. Only the .xlsx
+// writer draws it, and only when the rows fit on one sheet.
+struct ExportChart {
+    QString title;
+    std::size_t categoryColumn = 0;
+    std::vector<std::size_t> seriesColumns;
+};
+
 struct ExportTable {
     QString title; // sheet name (cut to Excel's rules); empty gives "Planilha"
     std::vector<ExportBand> bands; // none: no band row
@@ -64,6 +73,7 @@ struct ExportTable {
     std::vector<std::optional<FooterSummary>> footers;
     // Written in the footer row's first cell when that column has no summary of its own ("Total").
     QString footerLabel;
+    std::optional<ExportChart> chart;
 
     bool hasFooter() const;
     const FooterSummary *footer(std::size_t column) const;

@@ -193,6 +193,40 @@ void checkRowsStored(lxw_worksheet *sheet, const QString &target)
         throwWriteError(target, errno);
 }
 
+// The chart goes to the right of the columns, its ranges over the data rows below the headers.
+void insertChart(const Workbook &workbook, lxw_worksheet *sheet, const QString &sheetName, const ExportTable &table,
+                 const SheetLayout &layout)
+{
+    const ExportChart &design = *table.chart;
+    const std::size_t columns = table.columns.size();
+    if (table.rows.empty() || layout.sheets.size() != 1 || design.categoryColumn >= columns)
+        return;
+    lxw_chart *chart = workbook_add_chart(workbook.get(), LXW_CHART_COLUMN);
+    if (!chart)
+        workbook.check(LXW_ERROR_MEMORY_MALLOC_FAILED);
+    const QByteArray name = sheetName.toUtf8();
+    const QByteArray title = design.title.toUtf8();
+    const auto captionRow = lxw_row_t(layout.headerRows - 1);
+    const auto firstRow = lxw_row_t(layout.headerRows);
+    const auto lastRow = lxw_row_t(layout.headerRows + table.rows.size() - 1);
+    const auto categories = lxw_col_t(design.categoryColumn);
+    chart_title_set_name(chart, title.constData());
+    for (const std::size_t c : design.seriesColumns) {
+        if (c >= columns)
+            continue;
+        lxw_chart_series *series = chart_add_series(chart, nullptr, nullptr);
+        if (!series)
+            workbook.check(LXW_ERROR_MEMORY_MALLOC_FAILED);
+        chart_series_set_categories(series, name.constData(), firstRow, categories, lastRow, categories);
+        chart_series_set_values(series, name.constData(), firstRow, lxw_col_t(c), lastRow, lxw_col_t(c));
+        chart_series_set_name_range(series, name.constData(), captionRow, lxw_col_t(c));
+    }
+    lxw_chart_options placement{};
+    placement.x_scale = 1.6;
+    placement.y_scale = 1.4;
+    workbook.check(worksheet_insert_chart_opt(sheet, 1, lxw_col_t(columns + 1), chart, &placement));
+}
+
 } // namespace
 
 void writeXlsx(const ExportTable &table, const QString &fileName) { writeXlsx(table, fileName, ExportProgress()); }
@@ -231,6 +265,8 @@ void writeXlsx(const ExportTable &table, const QString &fileName, const ExportPr
                 for (std::size_t c = 0; c < table.columns.size(); ++c)
                     writer.cell(row, lxw_col_t(c), excelFooterCell(table, c),
                                 formats.footer[c], formats.footer[c], true);
+            if (table.chart)
+                insertChart(workbook, sheet, slice.name, table, layout);
             checkRowsStored(sheet, fileName);
         }
         workbook.close();

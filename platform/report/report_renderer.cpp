@@ -70,9 +70,12 @@ void paintPage(QPainter &painter, const LaidOutPage &page)
 
 void preparePrinter(QPrinter &printer, const PageSetup &page)
 {
-    const QPageSize paper(QSizeF(page.paperWidth, page.paperHeight), QPageSize::Millimeter, QString(),
-                          QPageSize::FuzzyMatch);
-    printer.setPageLayout(QPageLayout(paper, QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
+    // The paper named by its portrait size; a page wider than high turns it to landscape.
+    const bool landscape = page.paperWidth > page.paperHeight;
+    const QSizeF portrait(std::min(page.paperWidth, page.paperHeight), std::max(page.paperWidth, page.paperHeight));
+    const QPageSize paper(portrait, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
+    printer.setPageLayout(QPageLayout(paper, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(),
+                                      QPageLayout::Millimeter));
     printer.setFullPage(true);
 }
 

@@ -15,8 +15,8 @@ namespace platform::report {
 // turns millimetres into device units.
 void paintPage(QPainter &painter, const LaidOutPage &page);
 
-// Paper of the page setup (A4 when it is A4 within a fraction of a millimetre), portrait, full
-// page without margins: the report places everything itself.
+// Paper of the page setup (A4 when it is A4 within a fraction of a millimetre), portrait or, when
+// wider than high, landscape; full page without margins: the report places everything itself.
 void preparePrinter(QPrinter &printer, const PageSetup &page);
 
 // Paints the pages the printer's page range selects (all by default), repeated for copies the

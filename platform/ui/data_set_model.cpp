@@ -4,6 +4,7 @@
 #include "platform/db/data_source.h"
 #include "platform/core/decimal.h"
 #include "platform/ui/error_hook.h"
+#include "platform/ui/row_groups.h"
 
 #include <QCollator>
 #include <QCollatorSortKey>
@@ -76,6 +77,7 @@ void DataSetModel::setColumn(int column, const ColumnSpec &spec)
     }
     summaryCache_.clear();
     emit headerDataChanged(Qt::Horizontal, column, column);
+    groupCache_.clear();
     if (rowCount_ > 0)
         emit dataChanged(index(0, column), index(rowCount_ - 1, column));
     emit summariesChanged();
@@ -87,7 +89,8 @@ void DataSetModel::reset()
     summaryCache_.clear();
     resolveColumns();
     db::Query *q = query();
-    rowCount_ = q && columnCount_ > 0 ? q->recordCount() : 0;
+    dataCount_ = q && columnCount_ > 0 ? q->recordCount() : 0;
+    groupCache_.clear();
     applySort();
     endResetModel();
     emit summariesChanged();
@@ -158,32 +161,60 @@ int DataSetModel::dataRow(int row) const
 {
     if (row < 0 || row >= rowCount_)
         return -1;
-    return order_.empty() ? row : order_[std::size_t(row)];
+    return order_.empty() ? row : std::max(order_[std::size_t(row)], -1);
 }
 
 int DataSetModel::viewRow(int dataRow) const
 {
-    if (dataRow < 0 || dataRow >= rowCount_)
+    if (dataRow < 0 || dataRow >= dataCount_)
         return -1;
     return inverse_.empty() ? dataRow : inverse_[std::size_t(dataRow)];
 }
 
+int DataSetModel::groupAt(int row) const
+{
+    const std::optional<int> entry = entryAt(row);
+    return entry && *entry < 0 ? -*entry - 1 : -1;
+}
+
+std::optional<int> DataSetModel::entryAt(int row) const
+{
+    if (row < 0 || row >= rowCount_)
+        return std::nullopt;
+    return order_.empty() ? row : order_[std::size_t(row)];
+}
+
 Variant DataSetModel::value(int row, int column) const
 {
+    const std::optional<int> entry = entryAt(row);
+    return entry ? entryValue(*entry, column) : Variant();
+}
+
+Variant DataSetModel::entryValue(int entry, int column) const
+{
+    if (entry < 0)
+        return groupSummaryValue(-entry - 1, column);
     db::Query *q = query();
     const int f = fieldIndex(column);
-    const int r = dataRow(row);
-    if (!q || f < 0 || r < 0)
+    if (!q || f < 0 || entry >= dataCount_)
         return Variant();
-    return q->valueAt(r, f);
+    return q->valueAt(entry, f);
 }
 
 QString DataSetModel::displayText(int row, int column) const
 {
+    const std::optional<int> entry = entryAt(row);
+    return entry ? entryText(*entry, column) : QString();
+}
+
+QString DataSetModel::entryText(int entry, int column) const
+{
+    if (entry < 0)
+        return groupSummaryText(-entry - 1, column);
     db::Query *q = query();
     const int f = fieldIndex(column);
-    const int r = dataRow(row);
-    if (!q || f < 0 || r < 0)
+    const int r = entry;
+    if (!q || f < 0 || r >= dataCount_)
         return QString();
     const Variant &v = q->valueAt(r, f);
     if (column < int(specs_.size())) {
@@ -276,18 +307,55 @@ void DataSetModel::applySort()
 {
     order_.clear();
     inverse_.clear();
+    shownRows_.clear();
+    filtered_ = false;
+    db::Query *q = query();
+    if (!q || dataCount_ == 0) {
+        groups_.clear();
+        rowCount_ = 0;
+        return;
+    }
+    const std::function<bool(int)> accepts = rowFilter_ ? rowFilter_(*q) : nullptr;
+    const bool filtered = bool(accepts);
+    std::vector<int> rows;
+    rows.reserve(std::size_t(dataCount_));
+    for (int r = 0; r < dataCount_; ++r) {
+        if (!filtered || accepts(r))
+            rows.push_back(r);
+    }
+    sortRows(rows);
+    const bool sorted = sortFieldIndex(sortColumn_) >= 0;
+    filtered_ = filtered;
+    if (filtered) {
+        shownRows_ = rows;
+        std::sort(shownRows_.begin(), shownRows_.end());
+    }
+    if (grouping_.isSet()) {
+        layOutGroups(rows);
+    } else if (filtered || sorted) {
+        order_ = std::move(rows);
+    }
+    rowCount_ = order_.empty() ? dataCount_ : int(order_.size());
+    if (order_.empty())
+        return;
+    inverse_.assign(std::size_t(dataCount_), -1);
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        if (order_[i] >= 0)
+            inverse_[std::size_t(order_[i])] = int(i);
+    }
+}
+
+void DataSetModel::sortRows(std::vector<int> &rows) const
+{
     db::Query *q = query();
     const int f = sortFieldIndex(sortColumn_);
-    if (!q || f < 0 || rowCount_ == 0)
+    if (f < 0)
         return;
-
-    order_.resize(std::size_t(rowCount_));
-    std::iota(order_.begin(), order_.end(), 0);
     // Text compares as the user's locale sorts, ignoring letter case; keys are built once per row.
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::vector<std::optional<QCollatorSortKey>> keys(static_cast<std::size_t>(rowCount_));
-    for (int r = 0; r < rowCount_; ++r) {
+    std::vector<std::optional<QCollatorSortKey>> keys(static_cast<std::size_t>(dataCount_));
+    for (const int r : rows) {
         const Variant &v = q->valueAt(r, f);
         if (v.type() == Variant::Type::Text)
             keys[std::size_t(r)] = collator.sortKey(v.asText());
@@ -307,12 +375,132 @@ void DataSetModel::applySort()
         }
     };
     if (sortOrder_ == Qt::AscendingOrder)
-        std::stable_sort(order_.begin(), order_.end(), less);
+        std::stable_sort(rows.begin(), rows.end(), less);
     else
-        std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) { return less(b, a); });
-    inverse_.resize(order_.size());
-    for (std::size_t i = 0; i < order_.size(); ++i)
-        inverse_[std::size_t(order_[i])] = int(i);
+        std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) { return less(b, a); });
+}
+
+// Each group's shown rows keep the order of `rows` (sorted, filtered); a group left without rows
+// goes. A group row is written into order_ as -(group + 1).
+void DataSetModel::layOutGroups(const std::vector<int> &rows)
+{
+    groups_ = groupRows(*query(), grouping_);
+    std::vector<int> groupOf(std::size_t(dataCount_), -1);
+    for (std::size_t g = 0; g < groups_.size(); ++g) {
+        for (const int r : groups_[g].rows)
+            groupOf[std::size_t(r)] = int(g);
+        groups_[g].rows.clear();
+    }
+    for (const int r : rows)
+        groups_[std::size_t(groupOf[std::size_t(r)])].rows.push_back(r);
+    std::erase_if(groups_, [](const RowGroup &group) { return group.rows.empty(); });
+    for (std::size_t g = 0; g < groups_.size(); ++g) {
+        order_.push_back(-int(g) - 1);
+        if (!collapsed_.contains(groups_[g].text))
+            order_.insert(order_.end(), groups_[g].rows.begin(), groups_[g].rows.end());
+    }
+}
+
+// Grouping, filtering and expanding change which rows there are: the views start over.
+void DataSetModel::relist()
+{
+    beginResetModel();
+    summaryCache_.clear();
+    groupCache_.clear();
+    applySort();
+    endResetModel();
+    emit summariesChanged();
+    emit currentRowChanged(currentRow());
+}
+
+void DataSetModel::setGrouping(const GroupKey &key)
+{
+    if (key == grouping_)
+        return;
+    grouping_ = key;
+    collapsed_.clear();
+    relist();
+}
+
+void DataSetModel::setRowFilter(RowFilter filter)
+{
+    rowFilter_ = std::move(filter);
+    relist();
+}
+
+bool DataSetModel::isExpanded(int group) const
+{
+    return group >= 0 && group < int(groups_.size()) && !collapsed_.contains(groups_[std::size_t(group)].text);
+}
+
+void DataSetModel::setExpanded(int group, bool expanded)
+{
+    if (group < 0 || group >= int(groups_.size()) || isExpanded(group) == expanded)
+        return;
+    if (expanded)
+        collapsed_.remove(groups_[std::size_t(group)].text);
+    else
+        collapsed_.insert(groups_[std::size_t(group)].text);
+    relist();
+}
+
+QString DataSetModel::groupLabel(int group) const
+{
+    if (group < 0 || group >= int(groups_.size()))
+        return QString();
+    const RowGroup &g = groups_[std::size_t(group)];
+    const QString text = g.text.isEmpty() ? QStringLiteral("(em branco)") : g.text;
+    return QStringLiteral("%1: %2 (%3)").arg(grouping_.caption, text).arg(g.rows.size());
+}
+
+std::vector<int> DataSetModel::entriesExpanded() const
+{
+    if (!grouping_.isSet()) {
+        std::vector<int> entries;
+        entries.reserve(std::size_t(rowCount_));
+        for (int r = 0; r < rowCount_; ++r)
+            entries.push_back(dataRow(r));
+        return entries;
+    }
+    std::vector<int> entries;
+    for (std::size_t g = 0; g < groups_.size(); ++g) {
+        entries.push_back(-int(g) - 1);
+        entries.insert(entries.end(), groups_[g].rows.begin(), groups_[g].rows.end());
+    }
+    return entries;
+}
+
+Variant DataSetModel::groupSummaryValue(int group, int column) const
+{
+    if (group < 0 || group >= int(groups_.size()))
+        return Variant();
+    const qint64 key = qint64(group) * columnCount_ + column;
+    if (auto cached = groupCache_.constFind(key); cached != groupCache_.constEnd())
+        return *cached;
+    const Variant result = summaryOver(column, groups_[std::size_t(group)].rows);
+    groupCache_.insert(key, result);
+    return result;
+}
+
+Variant DataSetModel::summaryOver(int column, const std::vector<int> &dataRows) const
+{
+    if (!query() || column < 0 || column >= int(specs_.size()) || specs_[std::size_t(column)].summary.kind == SummaryKind::None)
+        return Variant();
+    return computeSummary(specs_[std::size_t(column)].summary, column, &dataRows);
+}
+
+std::vector<int> DataSetModel::acceptedRows() const
+{
+    if (filtered_)
+        return shownRows_;
+    std::vector<int> rows(std::size_t(query() ? dataCount_ : 0));
+    std::iota(rows.begin(), rows.end(), 0);
+    return rows;
+}
+
+QString DataSetModel::groupSummaryText(int group, int column) const
+{
+    return summaryTextOf(column, groupSummaryValue(group, column));
 }
 
 Variant DataSetModel::summaryValue(int column) const
@@ -324,7 +512,7 @@ Variant DataSetModel::summaryValue(int column) const
         return Variant();
     if (auto cached = summaryCache_.constFind(column); cached != summaryCache_.constEnd())
         return *cached;
-    const Variant result = computeSummary(summary, column);
+    const Variant result = computeSummary(summary, column, filtered_ ? &shownRows_ : nullptr);
     summaryCache_.insert(column, result);
     return result;
 }
@@ -338,16 +526,17 @@ int DataSetModel::summaryField(const QString &name, int column) const
     return named ? named->index() : -1;
 }
 
-Variant DataSetModel::computeSummary(const FooterSummary &summary, int column) const
+Variant DataSetModel::computeSummary(const FooterSummary &summary, int column, const std::vector<int> *only) const
 {
     db::Query *q = query();
-    const int rows = q->recordCount();
+    const int count = only ? int(only->size()) : q->recordCount();
+    auto rowAt = [only](int i) { return only ? (*only)[std::size_t(i)] : i; };
     // The sum of a field's numbers; Null when it holds none.
     auto sumOf = [&](int f) {
         double sum = 0;
         bool any = false;
-        for (int r = 0; r < rows; ++r) {
-            const Variant &v = q->valueAt(r, f);
+        for (int i = 0; i < count; ++i) {
+            const Variant &v = q->valueAt(rowAt(i), f);
             if (v.isNumeric()) {
                 sum += v.asFloat();
                 any = true;
@@ -360,10 +549,10 @@ Variant DataSetModel::computeSummary(const FooterSummary &summary, int column) c
         return Variant();
     switch (summary.kind) {
     case SummaryKind::Count: {
-        std::int64_t count = 0;
-        for (int r = 0; r < rows; ++r)
-            count += q->valueAt(r, f).isNull() ? 0 : 1;
-        return Variant(count);
+        std::int64_t nonNull = 0;
+        for (int i = 0; i < count; ++i)
+            nonNull += q->valueAt(rowAt(i), f).isNull() ? 0 : 1;
+        return Variant(nonNull);
     }
     case SummaryKind::Ratio: {
         const int d = summaryField(summary.denominatorField, -1);
@@ -382,10 +571,11 @@ Variant DataSetModel::computeSummary(const FooterSummary &summary, int column) c
     return Variant();
 }
 
-QString DataSetModel::summaryText(int column) const
+QString DataSetModel::summaryText(int column) const { return summaryTextOf(column, summaryValue(column)); }
+
+QString DataSetModel::summaryTextOf(int column, const Variant &v) const
 {
-    const Variant v = summaryValue(column);
-    if (v.isNull())
+    if (v.isNull() || column < 0 || column >= int(specs_.size()))
         return QString();
     const FooterSummary &summary = specs_[std::size_t(column)].summary;
     if (!summary.format.isEmpty())
@@ -461,6 +651,7 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
 void DataSetModel::onRecordChanged(int dataRow)
 {
     summaryCache_.clear();
+    groupCache_.clear();
     const int row = viewRow(dataRow);
     if (row >= 0 && columnCount_ > 0)
         emit dataChanged(index(row, 0), index(row, columnCount_ - 1));

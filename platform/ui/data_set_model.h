@@ -9,10 +9,13 @@
 #include "platform/core/variant.h"
 #include "platform/db/query.h"
 #include "platform/db/data_source.h"
+#include "platform/ui/row_groups.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QPointer>
+#include <QSet>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -86,9 +89,12 @@ public:
     bool isNumeric(int column) const;
     QString caption(int column) const;
 
-    // Rows in view order (after the in-memory sort). -1 for a row outside the list.
+    // Rows in view order (after the filter, the in-memory sort and the grouping). dataRow is -1 for
+    // a row outside the list and for a group row; viewRow is -1 for a data row not shown (filtered
+    // out, or in a collapsed group).
     int dataRow(int row) const;
     int viewRow(int dataRow) const;
+    // A data row's value; a group row's value is its group's summary of the column.
     Variant value(int row, int column) const;
     QString displayText(int row, int column) const;
     bool isChecked(int row, int column) const;
@@ -104,9 +110,43 @@ public:
     int sortColumn() const { return sortColumn_; }
     Qt::SortOrder sortOrder() const { return sortOrder_; }
 
-    // The summary's value over every row (null while the data set is closed or the field unbound).
+    // Only the rows a filter accepts are shown and summed (none: every row). The filter is asked once
+    // per listing for the test of the open data set's rows (so it looks its fields up once), and
+    // the test is then asked for each data row.
+    using RowFilter = std::function<std::function<bool(int dataRow)>(db::Query &)>;
+    void setRowFilter(RowFilter filter);
+    // The data rows the filter keeps, in data order (every row without a filter).
+    std::vector<int> acceptedRows() const;
+
+    // Grouping: a group row before the rows of each group, groups in the key's order (row_groups.h),
+    // rows inside a group in the sort's order. A group row shows each column's summary over its
+    // group, computed as the footer's is. Groups start expanded; a group keeps its state (by key)
+    // while the grouping stays, also when the data set reopens.
+    const GroupKey &grouping() const { return grouping_; }
+    void setGrouping(const GroupKey &key);
+    const std::vector<RowGroup> &groups() const { return groups_; }
+    // The group shown at `row`, or -1 for a data row.
+    int groupAt(int row) const;
+    bool isExpanded(int group) const;
+    void setExpanded(int group, bool expanded);
+    // "Transportadora: 7 - Rodofrio Logística e Transportes Ltda (12)".
+    QString groupLabel(int group) const;
+    Variant groupSummaryValue(int group, int column) const;
+    // The column's summary over the data rows `dataRows`, computed as the footer's is.
+    Variant summaryOver(int column, const std::vector<int> &dataRows) const;
+    QString groupSummaryText(int group, int column) const;
+    // Every shown row as it shows with all groups expanded, each a data row or -(group + 1), and
+    // the value of such an entry: what an export or a printout lists.
+    std::vector<int> entriesExpanded() const;
+    Variant entryValue(int entry, int column) const;
+    QString entryText(int entry, int column) const;
+
+    // The summary's value over every shown row (null while the data set is closed or the field
+    // unbound).
     Variant summaryValue(int column) const;
     QString summaryText(int column) const;
+    // A summary value of the column as its footer writes it.
+    QString summaryTextOf(int column, const Variant &value) const;
     // A summary that is a number is right-aligned, as numeric cells are, also under a column that
     // holds no value (a sum of another field).
     Qt::Alignment summaryAlignment(int column) const;
@@ -129,20 +169,34 @@ private:
     void resolveColumns();
     void onRecordChanged(int dataRow);
     void onCurrentChanged(int dataRow);
+    // What the view shows at `row`: a data row, or -(group + 1); nullopt outside the rows.
+    std::optional<int> entryAt(int row) const;
     void applySort();
+    void sortRows(std::vector<int> &rows) const;
+    void layOutGroups(const std::vector<int> &rows);
+    void relist();
     db::Query *query() const;
     int summaryField(const QString &name, int column) const;
     int sortFieldIndex(int column) const;
-    Variant computeSummary(const FooterSummary &summary, int column) const;
+    // Over the data rows `only` (null: every row).
+    Variant computeSummary(const FooterSummary &summary, int column, const std::vector<int> *only) const;
 
     QPointer<db::DataSource> source_;
     std::vector<ColumnSpec> specs_;
     std::vector<int> fieldOfColumn_;  // model column -> field index
     std::vector<bool> numeric_;       // model column -> numeric field
     int columnCount_ = 0;
-    int rowCount_ = 0;
-    std::vector<int> order_;    // view row -> data row; empty: the query's order
-    std::vector<int> inverse_;  // data row -> view row
+    int dataCount_ = 0;         // rows of the data set
+    int rowCount_ = 0;          // rows in view, group rows included
+    std::vector<int> order_;    // view row -> data row, or -(group + 1); empty: the query's order
+    std::vector<int> inverse_;  // data row -> view row, -1 when not shown
+    std::vector<int> shownRows_;  // with a filter: the rows it accepts, in data order
+    RowFilter rowFilter_;
+    bool filtered_ = false;
+    GroupKey grouping_;
+    std::vector<RowGroup> groups_;
+    QSet<QString> collapsed_;  // keys of the collapsed groups
+    mutable QHash<qint64, Variant> groupCache_;  // group * columns + column -> its summary
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     mutable QHash<int, Variant> summaryCache_;  // model column -> its summary

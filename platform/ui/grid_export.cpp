@@ -73,13 +73,17 @@ platform::exporting::ExportTable exportTable(const GridView &view)
     if (table.hasFooter())
         table.footerLabel = i18n::localizer().text(QStringLiteral("GridFooterLabel"), QStringLiteral("Total"));
 
-    const int rows = view.rowCount();
-    table.rows.reserve(std::size_t(rows));
-    for (int r = 0; r < rows; ++r) {
+    // Grouped: each group row (its label in the first column, its summaries under theirs) before
+    // its rows, every group expanded.
+    const std::vector<int> entries = model->entriesExpanded();
+    table.rows.reserve(entries.size());
+    for (const int entry : entries) {
         std::vector<Variant> row;
         row.reserve(visible.size());
         for (const int c : visible)
-            row.push_back(model->value(r, c));
+            row.push_back(model->entryValue(entry, c));
+        if (entry < 0 && !row.empty())
+            row.front() = Variant(model->groupLabel(-entry - 1));
         table.rows.push_back(std::move(row));
     }
     return table;

@@ -3,6 +3,7 @@
 #include "platform/db/data_source.h"
 #include "platform/i18n/localizer.h"
 #include "platform/ui/error_hook.h"
+#include "platform/ui/group_by_box.h"
 #include "platform/ui/row_indicator_header.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
@@ -58,10 +60,29 @@ protected:
         QTableView::currentChanged(current, previous);
         view_->onCurrentChangedInTable(current, previous);
     }
+    // A click on a group row opens or closes it; a double click is two clicks there.
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (!toggledGroup(event))
+            QTableView::mousePressEvent(event);
+    }
     void mouseDoubleClickEvent(QMouseEvent *event) override
     {
+        if (toggledGroup(event))
+            return;
         QTableView::mouseDoubleClickEvent(event);
         emit view_->dblClick();
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const int row = currentIndex().row();
+        const bool onGroup = view_->dataModel()->groupAt(row) >= 0;
+        const int key = event->key();
+        if (onGroup && (key == Qt::Key_Left || key == Qt::Key_Minus || key == Qt::Key_Right || key == Qt::Key_Plus)) {
+            view_->toggleGroup(row, key == Qt::Key_Right || key == Qt::Key_Plus);
+            return;
+        }
+        QTableView::keyPressEvent(event);
     }
     // The selected row shows in another style while the view has not the focus.
     void focusInEvent(QFocusEvent *event) override
@@ -76,6 +97,15 @@ protected:
     }
 
 private:
+    bool toggledGroup(QMouseEvent *event)
+    {
+        const int row = rowAt(int(event->position().y()));
+        if (event->button() != Qt::LeftButton || view_->dataModel()->groupAt(row) < 0)
+            return false;
+        view_->toggleGroup(row);
+        return true;
+    }
+
     GridView *view_;
 };
 
@@ -187,14 +217,38 @@ protected:
         flush();
     }
 
+    int pressed_ = -1;
+
     // The band row is no part of any column: it neither sorts nor resizes.
     bool inBandRow(const QMouseEvent *event) const { return event->position().y() < view_->bandHeaderHeight(); }
+    // A header dropped on the group-by box groups by its column, which goes back where it was.
     void mousePressEvent(QMouseEvent *event) override
     {
-        if (inBandRow(event))
+        if (inBandRow(event)) {
             event->accept();
-        else
-            QHeaderView::mousePressEvent(event);
+            return;
+        }
+        pressed_ = logicalIndexAt(event->position().toPoint());
+        QHeaderView::mousePressEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        const int pressed = pressed_;
+        pressed_ = -1;
+        const QWidget *box = view_->groupByBox();
+        const bool onBox = pressed >= 0 && box->isVisible() &&
+                           box->rect().contains(box->mapFromGlobal(event->globalPosition().toPoint()));
+        if (!onBox) {
+            QHeaderView::mouseReleaseEvent(event);
+            return;
+        }
+        {
+            // Dropped on the box: neither a click (a sort) nor a move of the column.
+            const QSignalBlocker quiet(this);
+            QHeaderView::mouseReleaseEvent(event);
+        }
+        view_->setColumnOrder(view_->columnOrder());
+        guardedCall([&] { view_->groupByColumn(pressed); });
     }
     void mouseDoubleClickEvent(QMouseEvent *event) override
     {
@@ -354,13 +408,16 @@ db::Field *GridColumn::field() const { return view_->model_->field(index_); }
 
 GridView::GridView(QWidget *parent)
     : QFrame(parent), model_(new DataSetModel(this)), table_(new Table(this)), header_(new Header(this)),
-      footer_(new Footer(this)), hbar_(new QScrollBar(Qt::Horizontal, this))
+      footer_(new Footer(this)), hbar_(new QScrollBar(Qt::Horizontal, this)), groupByBox_(new GroupByBox(this))
 {
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(frameWidth(), frameWidth(), frameWidth(), frameWidth());
     layout->setSpacing(0);
+    layout->addWidget(groupByBox_);
     layout->addWidget(table_, 1);
+    groupByBox_->hide();
+    connect(groupByBox_, &GroupByBox::ungroupClicked, this, [this] { guardedCall([this] { groupByColumn(-1); }); });
     layout->addWidget(footer_);
     layout->addWidget(hbar_);
     footer_->hide();
@@ -583,6 +640,7 @@ void GridView::setIndicatorVisible(bool on) { table_->verticalHeader()->setVisib
 void GridView::setStyles(const GridStyleSheet &sheet)
 {
     styles_ = sheet;
+    groupByBox_->setStyle(styles_.groupByBox);
     const QFont content = styles_.content.font.value_or(font());
     const int rowHeight = QFontMetrics(content).height() + 5;
     table_->verticalHeader()->setMinimumSectionSize(rowHeight);
@@ -693,6 +751,10 @@ void GridView::paintCell(QPainter *painter, const QRect &rect, const QModelIndex
 {
     const int row = index.row();
     const int col = index.column();
+    if (model_->groupAt(row) >= 0) {
+        paintGroupCell(painter, rect, row, col, selected);
+        return;
+    }
     const GridStyle style = cellStyle(row, selected);
     const bool checkBox = col < columnCount() && model_->columns()[std::size_t(col)].checkBox;
     GridCellDraw draw{painter,
@@ -734,6 +796,119 @@ void GridView::paintCell(QPainter *painter, const QRect &rect, const QModelIndex
                           painter->fontMetrics().elidedText(draw.text, Qt::ElideRight, textRect.width()));
     }
     painter->restore();
+}
+
+// The label runs from the row's left edge over the columns before the first summed one, each cell
+// painting its part of it; the summed columns show their group's summary.
+void GridView::paintGroupCell(QPainter *painter, const QRect &rect, int row, int column, bool selected) const
+{
+    GridStyle style = cellStyle(row, selected);
+    if (!selected)
+        merge(style, styles_.group);
+    painter->save();
+    painter->fillRect(rect, *style.color);
+    QFont font = *style.font;
+    font.setBold(true);
+    painter->setFont(font);
+    painter->setPen(*style.textColor);
+    const int group = model_->groupAt(row);
+    const QString summary = model_->groupSummaryText(group, column);
+    if (!summary.isEmpty()) {
+        const QRect textRect = rect.adjusted(kCellPadding, 0, -kCellPadding, 0);
+        painter->drawText(textRect, int(model_->summaryAlignment(column)),
+                          painter->fontMetrics().elidedText(summary, Qt::ElideRight, textRect.width()));
+        painter->restore();
+        return;
+    }
+    int labelLeft = -1;
+    int labelRight = -1;
+    for (const int c : visibleColumns()) {
+        if (model_->columns()[std::size_t(c)].summary.kind != SummaryKind::None)
+            break;
+        const int left = header_->sectionViewportPosition(c);
+        labelLeft = labelLeft < 0 ? left : qMin(labelLeft, left);
+        labelRight = qMax(labelRight, left + header_->sectionSize(c));
+    }
+    // Scrolled to the right, the label keeps to the left edge of the rows for as long as its
+    // columns show.
+    labelLeft = std::max(labelLeft, 0);
+    if (rect.right() >= labelLeft && rect.left() < labelRight) {
+        painter->setClipRect(rect.intersected(QRect(labelLeft, rect.top(), labelRight - labelLeft, rect.height())));
+        const int side = 7;
+        const QRect mark(labelLeft + kCellPadding, rect.center().y() - side / 2, side, side);
+        QPolygon triangle;
+        if (model_->isExpanded(group))
+            triangle << mark.topLeft() << mark.topRight() << QPoint(mark.center().x(), mark.bottom());
+        else
+            triangle << mark.topLeft() << mark.bottomLeft() << QPoint(mark.right(), mark.center().y());
+        painter->setBrush(*style.textColor);
+        painter->drawPolygon(triangle);
+        const QRect label(mark.right() + kCellPadding, rect.top(), labelRight - mark.right() - 2 * kCellPadding, rect.height());
+        painter->drawText(label, Qt::AlignLeft | Qt::AlignVCenter,
+                          painter->fontMetrics().elidedText(model_->groupLabel(group), Qt::ElideRight, label.width()));
+    }
+    painter->restore();
+}
+
+void GridView::toggleGroup(int row, std::optional<bool> expand)
+{
+    const int group = model_->groupAt(row);
+    if (group < 0)
+        return;
+    model_->setExpanded(group, expand.value_or(!model_->isExpanded(group)));
+    // The groups are the same after a toggle: the group keeps its place in the list.
+    for (int r = 0; r < model_->rowCount(); ++r) {
+        if (model_->groupAt(r) == group) {
+            const std::vector<int> shown = visibleColumns();
+            syncing_ = true;
+            table_->selectionModel()->setCurrentIndex(model_->index(r, shown.empty() ? 0 : shown.front()),
+                                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            syncing_ = false;
+            table_->scrollTo(table_->currentIndex());
+            break;
+        }
+    }
+}
+
+bool GridView::groupByBoxVisible() const { return !groupByBox_->isHidden(); }
+
+void GridView::setGroupByBoxVisible(bool on) { groupByBox_->setVisible(on); }
+
+void GridView::groupByColumn(int column)
+{
+    if (column >= 0 && (column >= columnCount() || !this->column(column).groupKey().isSet()))
+        return;
+    groupedColumn_ = column;
+    const GroupKey key = column >= 0 ? this->column(column).groupKey() : GroupKey();
+    groupByBox_->showGrouping(key.caption);
+    model_->setGrouping(key);
+    emit groupingChanged(column);
+}
+
+std::unique_ptr<QMenu> GridView::headerMenu(int column)
+{
+    auto menu = std::make_unique<QMenu>(this);
+    if (column >= 0 && column < columnCount() && this->column(column).groupKey().isSet() && column != groupedColumn_) {
+        connect(menu->addAction(QStringLiteral("Agrupar por esta coluna")), &QAction::triggered, this,
+                [this, column] { guardedCall([&] { groupByColumn(column); }); });
+    }
+    if (groupedColumn_ >= 0) {
+        connect(menu->addAction(QStringLiteral("Desagrupar")), &QAction::triggered, this,
+                [this] { guardedCall([&] { groupByColumn(-1); }); });
+    }
+    if (!menu->isEmpty())
+        menu->addSeparator();
+    menu->setTitle(i18n::localizer().text(QStringLiteral("GridColumnList"), QStringLiteral("Colunas")));
+    for (int c = 0; c < columnCount(); ++c) {
+        GridColumn &col = this->column(c);
+        if (!col.customizable())
+            continue;
+        QAction *action = menu->addAction(col.caption());
+        action->setCheckable(true);
+        action->setChecked(col.visible());
+        connect(action, &QAction::toggled, this, [&col](bool on) { col.setVisible(on); });
+    }
+    return menu;
 }
 
 void GridView::reportDrawError(std::exception_ptr error) const
@@ -838,19 +1013,9 @@ void GridView::headerClicked(int section)
 
 void GridView::showColumnList(const QPoint &pos)
 {
-    QMenu menu(this);
-    menu.setTitle(i18n::localizer().text(QStringLiteral("GridColumnList"), QStringLiteral("Colunas")));
-    for (int c = 0; c < columnCount(); ++c) {
-        GridColumn &col = column(c);
-        if (!col.customizable())
-            continue;
-        QAction *action = menu.addAction(col.caption());
-        action->setCheckable(true);
-        action->setChecked(col.visible());
-        connect(action, &QAction::toggled, this, [&col](bool on) { col.setVisible(on); });
-    }
-    if (!menu.isEmpty())
-        menu.exec(header_->mapToGlobal(pos));
+    const std::unique_ptr<QMenu> menu = headerMenu(header_->logicalIndexAt(pos));
+    if (!menu->isEmpty())
+        menu->exec(header_->mapToGlobal(pos));
 }
 
 void GridView::onCurrentChangedInTable(const QModelIndex &current, const QModelIndex &previous)

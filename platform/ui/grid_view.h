@@ -10,13 +10,16 @@
 // Main (UI) thread only.
 #include "platform/ui/data_set_model.h"
 #include "platform/ui/grid_styles.h"
+#include "platform/ui/row_groups.h"
 
 #include <QFrame>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <vector>
 
+class QMenu;
 class QPainter;
 class QScrollBar;
 class QTableView;
@@ -28,6 +31,7 @@ class DataSource;
 namespace platform::ui {
 
 class GridView;
+class GroupByBox;
 
 struct GridBand {
     QString caption;
@@ -75,6 +79,9 @@ public:
     void setSortField(const QString &fieldName);
     // The field on the open data set, or null.
     db::Field *field() const;
+    // How the rows group when the user groups by this column; unset: the column does not group.
+    const GroupKey &groupKey() const { return groupKey_; }
+    void setGroupKey(const GroupKey &key) { groupKey_ = key; }
 
 private:
     friend class GridView;
@@ -89,6 +96,7 @@ private:
     bool visible_ = true;
     bool customizable_ = true;
     Qt::Alignment headerAlignment_ = Qt::AlignLeft | Qt::AlignVCenter;
+    GroupKey groupKey_;
 };
 
 // What a custom cell drawing handler receives. It may change the colours, font and text and let the
@@ -170,6 +178,20 @@ public:
     // Sorts by a column (view order changes, the data set's does not); -1 clears.
     void sortByColumn(int column, Qt::SortOrder order);
 
+    // Grouping. The group-by box above the headers takes a column header dropped on it; the
+    // header's context menu groups by its column too. Only columns with a group key group. A group
+    // row shows its key and count across the columns before the first summed one, and each
+    // column's summary over the group; a click on it (or Left / Right on it) collapses or expands it.
+    bool groupByBoxVisible() const;
+    void setGroupByBoxVisible(bool on);
+    GroupByBox *groupByBox() const { return groupByBox_; }
+    // -1: no grouping.
+    int groupedColumn() const { return groupedColumn_; }
+    void groupByColumn(int column);
+    // The header's context menu for a column (-1: outside any column): group by it, ungroup, and
+    // the columns to show or hide. The caller owns it.
+    std::unique_ptr<QMenu> headerMenu(int column);
+
     // Custom drawing of data cells; runs guarded inside painting.
     std::function<void(GridCellDraw &)> onCustomDrawCell;
 
@@ -181,8 +203,10 @@ public:
     void paintFooter(QPainter *painter, int xOffset) const;
 
 signals:
-    // A double click on the rows area.
+    // A double click on the rows area (not on a group row).
     void dblClick();
+    // The grouping changed (by the user or by groupByColumn).
+    void groupingChanged(int column);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -203,6 +227,9 @@ private:
     void relayout();
     void headerClicked(int section);
     void showColumnList(const QPoint &pos);
+    void paintGroupCell(QPainter *painter, const QRect &rect, int row, int column, bool selected) const;
+    // Collapses or expands the group shown at `row`, which stays current and in view.
+    void toggleGroup(int row, std::optional<bool> expand = std::nullopt);
     void onCurrentChangedInTable(const QModelIndex &current, const QModelIndex &previous);
     void syncCurrentFromDataSet(int row);
     GridStyle cellStyle(int row, bool selected) const;
@@ -213,6 +240,8 @@ private:
     Header *header_;
     Footer *footer_;
     QScrollBar *hbar_;
+    GroupByBox *groupByBox_;
+    int groupedColumn_ = -1;
     std::vector<GridBand> bands_;
     std::vector<std::unique_ptr<GridColumn>> columns_;
     std::vector<int> order_;  // columns left to right; the header shows this order

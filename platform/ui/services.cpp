@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 
 namespace platform::ui {
+
+void Services::setClipboardImage(const QImage &image) { QApplication::clipboard()->setImage(image); }
 namespace {
 
 // "Excel (*.xls)|*.xls|Excel 2007 (*.xlsx)|*.xlsx" -> Qt's ";;"-separated name filters.

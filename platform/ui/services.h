@@ -5,6 +5,7 @@
 #include <QString>
 #include <optional>
 
+class QImage;
 class QPrinter;
 class QWidget;
 
@@ -43,6 +44,8 @@ public:
     virtual bool printDialog(QPrinter &printer, QWidget *parent = nullptr) = 0;
     virtual void setClipboardText(const QString &text) = 0;
     virtual QString clipboardText() = 0;
+    // Qt's clipboard unless replaced (tests record the image).
+    virtual void setClipboardImage(const QImage &image);
     virtual void beep() = 0;
     virtual void setBusyCursor(bool busy) = 0;
 };

@@ -8,6 +8,9 @@
 #include "tests/support/recording_services.h"
 #include "tests/support/scripted_user.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <cstdint>
 
 namespace {
@@ -64,6 +67,37 @@ TEST_F(EntryPoints, ModalShowDependsOnTheClockDifference)
         }
         EXPECT_TRUE(F_ConsultaCargasExpedidas.isNull()) << "the window outlived its modal call";
     }
+}
+
+// The installation's configuration switches the analysis on; a file that cannot be read (only the
+// module's own connection reports it) or says nothing leaves the window as designed.
+TEST_F(EntryPoints, TheInquiryShowsItsAnalysisWhenTheInstallationSwitchesItOn)
+{
+    QTemporaryDir folder;
+    const QString config = folder.filePath(QStringLiteral("cargas.conf"));
+    const QByteArray previous = qgetenv("CARGAS_CONFIG");
+    qputenv("CARGAS_CONFIG", config.toLocal8Bit());
+    const struct {
+        const char *contents;  // null: the path is a folder
+        bool analysis;
+    } cases[] = {{"[consulta]\nanalise=true\n", true}, {"", false}, {"[consulta]\nanalise=sim\n", false}, {nullptr, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.contents ? c.contents : "folder");
+        QFile::remove(config);
+        if (c.contents) {
+            QFile file(config);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.contents);
+        } else {
+            QDir().mkpath(config);
+        }
+        openInquiry(false);
+        ASSERT_FALSE(F_ConsultaCargasExpedidas.isNull());
+        EXPECT_EQ(F_ConsultaCargasExpedidas->analysisEnabled(), c.analysis);
+        delete F_ConsultaCargasExpedidas.data();
+        QDir().rmdir(config);
+    }
+    qputenv("CARGAS_CONFIG", previous);
 }
 
 TEST_F(EntryPoints, ModelessSkipsTheCheckButReadsTheClockOnce)

@@ -143,6 +143,42 @@ TEST_F(OwnConnection, LockTimeoutIsReadInWholeSecondsWithFiveWhenMissing)
     }
 }
 
+// A section line qualifies the keys below it; the connection's keys stay outside any section.
+TEST_F(OwnConnection, InquiryAnalysisIsSwitchedOnInItsSection)
+{
+    const struct {
+        const char *lines;
+        bool analysis;
+        int lockTimeout;  // -1: the file is refused
+    } cases[] = {
+        {"", false, 5},
+        {"[consulta]\nanalise=true\n", true, 5},
+        {"[ Consulta ]\nANALISE = TRUE\n", true, 5},
+        {"[consulta]\nanalise=false\n", false, 5},
+        {"analise=true\n", false, 5},                              // outside its section
+        {"[outra]\nanalise=true\n[consulta]\n", false, 5},       // another section's key
+        {"[consulta]\nanalise=true\nLOCK TIMEOUT=abc\n", true, 5}, // a section's unknown key
+        {"LOCK TIMEOUT=9\n[consulta]\nanalise=true\n", true, 9},
+        {"[consulta]\nanalise=sim\n", false, -1},
+    };
+    for (const auto &c : cases) {
+        writeConfig(database.rolePassword(), QString::fromUtf8(c.lines));
+        if (c.lockTimeout < 0) {
+            try {
+                InstallationConfig::load();
+                ADD_FAILURE() << "accepted " << c.lines;
+            } catch (const platform::Error &e) {
+                EXPECT_TRUE(e.message().startsWith(QStringLiteral("Valor inválido para [consulta] analise"))) << e.message().toStdString();
+            }
+            continue;
+        }
+        const InstallationConfig config = InstallationConfig::load();
+        EXPECT_EQ(config.inquiryAnalysis, c.analysis) << c.lines;
+        EXPECT_EQ(config.lockTimeout, std::chrono::seconds(c.lockTimeout)) << c.lines;
+        EXPECT_EQ(config.serverName, database.path()) << c.lines;
+    }
+}
+
 TEST_F(OwnConnection, WaitsForAnotherConnectionsLockAsLongAsConfigured)
 {
     writeConfig(database.rolePassword(), QStringLiteral("LOCK TIMEOUT=1\n"));

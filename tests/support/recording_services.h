@@ -3,6 +3,7 @@
 #include "platform/ui/services.h"
 
 #include <QList>
+#include <QImage>
 #include <QString>
 #include <deque>
 #include <functional>
@@ -34,6 +35,7 @@ public:
     int busyDepth = 0;
     int busyCount = 0;
     QString clipboard;
+    QImage clipboardImage;
 
     void reset();
 
@@ -43,6 +45,7 @@ public:
     bool printDialog(QPrinter &printer, QWidget *parent) override;
     void setClipboardText(const QString &text) override { clipboard = text; }
     QString clipboardText() override { return clipboard; }
+    void setClipboardImage(const QImage &image) override { clipboardImage = image; }
     void beep() override { ++beeps; }
     void setBusyCursor(bool busy) override;
 };

@@ -5,7 +5,8 @@ export tests check the files with readers that share no code with the writers.
 Usage: read_workbook.py FILE [HEAD [TAIL]]
 Only the first HEAD and last TAIL rows of each sheet are listed (all rows without HEAD).
 Each cell is {"t": "empty"|"text"|"number"|"date"|"bool"|"error", "v": value, "f": number format,
-"bold": bool, "fill": "RRGGBB" or null}; dates are ISO texts.
+"bold": bool, "fill": "RRGGBB" or null}; dates are ISO texts. An .xlsx sheet also lists its charts:
+{"type": "bar", "title": text, "series": [{"name": ref, "categories": ref, "values": ref}]}.
 """
 import datetime
 import json
@@ -16,6 +17,31 @@ def pick(count, head, tail):
     if head is None or head + tail >= count:
         return list(range(count))
     return list(range(head)) + list(range(count - tail, count))
+
+
+def chart_text(title):
+    if title is None or title.tx is None or title.tx.rich is None:
+        return None
+    return "".join(run.t for p in title.tx.rich.p for run in (p.r or []))
+
+
+def chart_ref(data):
+    if data is None:
+        return None
+    for ref in (getattr(data, "strRef", None), getattr(data, "numRef", None)):
+        if ref is not None:
+            return ref.f
+    return None
+
+
+def read_charts(ws):
+    charts = []
+    for chart in ws._charts:
+        series = [{"name": chart_ref(s.tx), "categories": chart_ref(s.cat), "values": chart_ref(s.val)}
+                  for s in chart.series]
+        charts.append({"type": chart.tagname.replace("Chart", ""), "title": chart_text(chart.title),
+                       "series": series})
+    return charts
 
 
 def read_xlsx(path, head, tail):
@@ -61,7 +87,7 @@ def read_xlsx(path, head, tail):
         if ws.freeze_panes:
             frozen = openpyxl.utils.cell.coordinate_to_tuple(ws.freeze_panes)[0] - 1
         sheets.append({"name": ws.title, "nrows": nrows, "ncols": ncols, "rows": rows, "merged": merged,
-                       "widths": widths, "frozen": frozen})
+                       "widths": widths, "frozen": frozen, "charts": read_charts(ws)})
     return {"format": "xlsx", "sheets": sheets}
 
 

@@ -473,3 +473,80 @@ TEST_F(GridViewTest, ExportTableShowsWhatTheGridShows)
 }
 
 } // namespace
+
+namespace {
+
+using platform::ui::GroupKey;
+
+// Groups by company: rows of company 1, of company 2, then the row without one.
+TEST_F(GridModelTest, GroupsSortFilterAndCollapseUnderTheModelTester)
+{
+    ModelTesterFailures failures;
+    DataSetModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+    model.setDataSource(&source);
+    std::vector<ColumnSpec> specs(2);
+    specs[0].binding = FieldBinding::byName(QStringLiteral("SEQ"));
+    specs[1].binding = FieldBinding::byName(QStringLiteral("TOTAL"));
+    specs[1].summary.kind = SummaryKind::Sum;
+    model.setColumns(specs);
+    model.setGrouping(GroupKey{QStringLiteral("Empresa"), QStringLiteral("EMPRESA"), QString()});
+    openLoads();
+
+    const auto shown = [&] {
+        QStringList rows;
+        for (int r = 0; r < model.rowCount(); ++r)
+            rows << (model.groupAt(r) >= 0 ? QStringLiteral("[%1 %2]").arg(model.groupLabel(model.groupAt(r)), model.displayText(r, 1))
+                                           : model.displayText(r, 0));
+        return rows.join(QLatin1Char(' ')).toStdString();
+    };
+    EXPECT_EQ(shown(), "[Empresa: 1 (2) 30] 1 2 [Empresa: 2 (2) 90] 4 5 [Empresa: (em branco) (1) 30] 3");
+    EXPECT_EQ(model.dataRow(0), -1);
+    EXPECT_EQ(model.viewRow(3), 4);
+
+    model.sort(1, Qt::DescendingOrder);  // inside each group
+    EXPECT_EQ(shown(), "[Empresa: 1 (2) 30] 2 1 [Empresa: 2 (2) 90] 5 4 [Empresa: (em branco) (1) 30] 3");
+
+    model.setExpanded(1, false);
+    EXPECT_EQ(shown(), "[Empresa: 1 (2) 30] 2 1 [Empresa: 2 (2) 90] [Empresa: (em branco) (1) 30] 3");
+    EXPECT_EQ(model.viewRow(4), -1);  // in a collapsed group
+    EXPECT_EQ(model.entriesExpanded(), (std::vector<int>{-1, 1, 0, -2, 4, 3, -3, 2}));
+
+    // Only goods worth more than 1: the row without a value and the 0.25 one go, and so does the
+    // group left empty; the footer sums what is shown.
+    model.setRowFilter([](platform::db::Query &q) -> std::function<bool(int)> {
+        const int value = q.fieldByName(QStringLiteral("VALOR")).index();
+        return [&q, value](int row) { return q.valueAt(row, value).asFloat() > 1; };
+    });
+    EXPECT_EQ(shown(), "[Empresa: 1 (2) 30] 2 1 [Empresa: 2 (1) 40]");
+    EXPECT_DOUBLE_EQ(model.summaryValue(1).asFloat(), 70);
+
+    model.setRowFilter(nullptr);
+    model.setGrouping(GroupKey());
+    EXPECT_EQ(shown(), "5 4 3 2 1");
+    EXPECT_DOUBLE_EQ(model.summaryValue(1).asFloat(), 150);
+    EXPECT_TRUE(failures.failures().isEmpty()) << failures.failures().join(QLatin1Char('\n')).toStdString();
+}
+
+// Keys in text order, numbers inside the text compared as numbers; or in the order field's order.
+TEST_F(GridModelTest, GroupsComeInTheOrderOfTheirKeys)
+{
+    query.setSql(QStringList{QStringLiteral("select '10 - Beta' chave, 1 ordem from dual union all"),
+                             QStringLiteral("select '7 - Gama', 3 from dual union all"),
+                             QStringLiteral("select '7 - Alfa', 2 from dual union all"),
+                             QStringLiteral("select '10 - Beta', 0 from dual")});
+    query.open();
+    const auto texts = [](const std::vector<platform::ui::RowGroup> &groups) {
+        QStringList list;
+        for (const auto &group : groups)
+            list << QStringLiteral("%1/%2").arg(group.text).arg(group.rows.size());
+        return list.join(QLatin1Char(',')).toStdString();
+    };
+    EXPECT_EQ(texts(platform::ui::groupRows(query, {QString(), QStringLiteral("CHAVE"), QString()})),
+              "7 - Alfa/1,7 - Gama/1,10 - Beta/2");
+    EXPECT_EQ(texts(platform::ui::groupRows(query, {QString(), QStringLiteral("CHAVE"), QStringLiteral("ORDEM")})),
+              "10 - Beta/2,7 - Alfa/1,7 - Gama/1");  // by the first row's order value
+    EXPECT_THROW(platform::ui::groupRows(query, {QString(), QStringLiteral("NADA"), QString()}), platform::Error);
+}
+
+} // namespace
