@@ -241,6 +241,15 @@ platform::sqlite::RoleCheck checkRole(ServerSession &session, const QString &rol
     return sameSecret(stored.asText().toUtf8(), password.toUtf8()) ? RoleCheck::Granted : RoleCheck::WrongPassword;
 }
 
+// quarv.role_enabled: whether the connection enabled QUARV_USER (1), else ORA-01031, as the
+// server engine's row-level policies answer.
+Variant roleEnabled(ServerSession &session, const Arguments &)
+{
+    if (!session.roleEnabled(QString::fromLatin1(kRole)))
+        throw platform::DatabaseError(QStringLiteral("ORA-01031: insufficient privileges"), 1031);
+    return Variant(1);
+}
+
 } // namespace
 
 void registerServerObjects()
@@ -262,6 +271,7 @@ void registerServerObjects()
     registerFunction(QStringLiteral("QUARV_VEN.VALOR_PEDIDO"), 1, orderValue);
     registerFunction(QStringLiteral("QUARV_FRO.DESCRICAO_EQUIPAMENTO"), 1, vehicleDescription);
     registerFunction(QStringLiteral("QUARV_NFE.DESCRICAO_SITUACAO"), 2, statusText);
+    registerFunction(QStringLiteral("QUARV.ROLE_ENABLED"), 0, roleEnabled);
     setRolePasswordCheck(checkRole);
 }
 
