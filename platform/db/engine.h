@@ -53,6 +53,10 @@ struct OpenOptions {
 // file. Raises DatabaseError when it cannot be opened.
 std::unique_ptr<Connection> openConnection(const QString &serverName, const OpenOptions &options = {});
 
+// The error of a statement that waited longer than OpenOptions::lockTimeout for another
+// connection's lock, on every engine; `detail` is the engine's own message.
+[[noreturn]] void raiseLockedByAnotherConnection(const QString &detail, int code);
+
 // Adopts a host's connection without taking ownership. Refuses, with DatabaseError and without
 // touching its native pointer, a null handle or one whose magic, version or engine kind is not ours.
 std::unique_ptr<Connection> adoptConnection(const cargas_db_handle *handle);
