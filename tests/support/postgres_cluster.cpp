@@ -29,12 +29,16 @@ QString runChecked(const QString &program, const QStringList &args)
 
 class ScriptCluster final : public PostgresCluster {
 public:
-    ScriptCluster()
+    // A new cluster, or a standby of `primary` when one is given.
+    explicit ScriptCluster(const ScriptCluster *primary = nullptr)
         : folder_(QDir::tempPath() + QStringLiteral("/cargas-pg.XXXXXX"))
     {
         if (!folder_.isValid())
             throw std::runtime_error("cannot create the cluster's folder");
-        restart();
+        if (primary)
+            port_ = runChecked(kScript, {QStringLiteral("standby"), primary->folder_.path(), folder_.path()}).toInt();
+        else
+            restart();
     }
     ~ScriptCluster() override
     {
@@ -73,6 +77,7 @@ public:
 
     void stop() override { runChecked(kScript, {QStringLiteral("stop"), folder_.path()}); }
     void restart() override { port_ = runChecked(kScript, {QStringLiteral("start"), folder_.path()}).toInt(); }
+    std::unique_ptr<PostgresCluster> startStandby() override { return std::make_unique<ScriptCluster>(this); }
 
 private:
     static qint64 processId() { return qint64(::getpid()); }

@@ -7,6 +7,7 @@
 //   const QString uri = cluster.createDatabase();   // a new empty database, superuser URI
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace testing_support {
 
@@ -27,6 +28,9 @@ public:
     // Stops the server (restart() starts it again on the same port and folder).
     virtual void stop() = 0;
     virtual void restart() = 0;
+    // A streaming standby of this cluster (read-only, its own folder and port), removed with the
+    // returned object.
+    virtual std::unique_ptr<PostgresCluster> startStandby() = 0;
 };
 
 // The cluster of this test program, started on the first call.
