@@ -23,6 +23,8 @@ public:
     LoginSession(const LoginSession &) = delete;
     LoginSession &operator=(const LoginSession &) = delete;
 
+    platform::db::Connection &connection() const { return *connection_; }
+
 private:
     std::unique_ptr<platform::db::Connection> connection_;
     cargas_db_handle handle_{};
