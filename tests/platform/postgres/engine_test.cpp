@@ -99,8 +99,8 @@ TEST_F(PostgresEngine, ResultTypesAsTheEmbeddedEngineGivesThem)
 
 TEST_F(PostgresEngine, ErrorsCarryTheServerMessageAndOracleNumbers)
 {
-    db->run(QStringLiteral("create function falha() returns void language plpgsql as "
-                           "$$ begin raise exception 'ORA-20123: Empresa não permitida'; end $$"), {});
+    platform::postgres::runServerScript(*db, QStringLiteral("create function falha() returns void language plpgsql as "
+                                                            "$$ begin raise exception 'ORA-20123: Empresa não permitida'; end $$"));
     try {
         db->run(QStringLiteral("select falha()"), {});
         FAIL();
