@@ -32,7 +32,10 @@ QString errorOf(const std::function<void()> &action)
 
 class PostgresEngine : public testing::Test {
 protected:
-    PostgresEngine() : uri(testing_support::postgresCluster().createDatabase()), db(platform::db::openConnection(uri)) {}
+    PostgresEngine() : uri(testing_support::postgresCluster().createDatabase()), db(platform::db::openConnection(uri))
+    {
+        platform::postgres::runServerScript(*db, platform::postgres::compatibilityScript());
+    }
 
     Variant value(const QString &sql, const platform::db::Bindings &bindings = {})
     {
