@@ -202,6 +202,31 @@ bool isOperand(const Node &n)
     return false;
 }
 
+QString decodeToCase(const Nodes &arguments, const QString &nullSafeEquals)
+{
+    const std::vector<Nodes> args = splitArguments(arguments);
+    if (args.size() < 3)
+        throw platform::DatabaseError(QStringLiteral("ORA-00938: not enough arguments for function"), 938);
+    const QString subject = QLatin1Char('(') + render(args[0]) + QLatin1Char(')');
+    QString out = QStringLiteral("CASE");
+    std::size_t i = 1;
+    for (; i + 1 < args.size(); i += 2) {
+        out += QStringLiteral(" WHEN ") + subject + QLatin1Char(' ') + nullSafeEquals + QStringLiteral(" (") + render(args[i])
+            + QStringLiteral(") THEN (") + render(args[i + 1]) + QLatin1Char(')');
+    }
+    if (i < args.size())
+        out += QStringLiteral(" ELSE (") + render(args[i]) + QLatin1Char(')');
+    return out + QStringLiteral(" END");
+}
+
+bool previousIsFromListStart(const Nodes &out)
+{
+    if (out.empty())
+        return false;
+    const Node &p = out.back();
+    return p.isWord(u"FROM") || p.isWord(u"JOIN") || p.isOp(u",");
+}
+
 namespace {
 
 bool isArithmetic(const Node &n)
@@ -380,6 +405,12 @@ void dropLengthSemantics(Nodes &children)
         children.pop_back();
 }
 
+
+void addOptionalFrom(Nodes &nodes)
+{
+    if (nodes.size() >= 2 && nodes[0].isWord(u"DELETE") && !nodes[1].isWord(u"FROM"))
+        nodes.insert(nodes.begin() + 1, tokenNode(TokenKind::Identifier, QStringLiteral("FROM")));
+}
 
 std::vector<Token> significantTokens(const QString &sql)
 {

@@ -59,6 +59,12 @@ std::vector<Nodes> splitArguments(const Nodes &children);
 
 // ---- Rules both engines apply ------------------------------------------------------------------
 
+// DECODE(e, s1, r1, ..., d) as CASE: first match wins and NULL matches NULL; `nullSafeEquals` is
+// the engine's operator for that ("IS", "IS NOT DISTINCT FROM").
+QString decodeToCase(const Nodes &arguments, const QString &nullSafeEquals);
+// Whether a table name may follow what `out` ends with (FROM, JOIN or a comma).
+bool previousIsFromListStart(const Nodes &out);
+
 // Arithmetic and concatenation runs: Oracle's precedence (* and / above + - ||, left to right);
 // `combine` writes one operation of the engine.
 struct Operand {
@@ -76,6 +82,8 @@ Nodes rewriteOperators(const Nodes &nodes, const Combine &combine);
 Nodes aliasSelectItems(const Nodes &nodes, const std::function<bool(const QString &dotted)> &isRoutine);
 // VARCHAR2(40 CHAR) and VARCHAR2(40 BYTE): the engines take only the number.
 void dropLengthSemantics(Nodes &children);
+// DELETE schema.table WHERE ...: Oracle's FROM is optional.
+void addOptionalFrom(Nodes &nodes);
 
 // ---- Statements --------------------------------------------------------------------------------
 

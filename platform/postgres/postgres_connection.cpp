@@ -303,6 +303,8 @@ std::unique_ptr<platform::db::Connection> openConnection(const QString &connecti
         PQfinish(conn);
         throw DatabaseError(QStringLiteral("Cannot open database '%1': %2").arg(withoutPassword(connectionString), message));
     }
+    // The server's notices (a long column name shortened, ...) are no message for the user.
+    PQsetNoticeProcessor(conn, [](void *, const char *) {}, nullptr);
     try {
         return std::make_unique<PostgresConnection>(conn, nullptr, options.lockTimeout);
     } catch (...) {

@@ -20,5 +20,9 @@ std::unique_ptr<platform::db::Connection> adoptConnection(const cargas_db_handle
 // The SQL that creates schema quarv_compat and the Oracle built-ins the adapter calls there.
 // Idempotent (CREATE OR REPLACE); run by whoever creates the ERP database.
 QString compatibilityScript();
+// Runs a script of PostgreSQL's own SQL (several statements, dollar-quoted bodies) on a connection
+// of this engine, as it is: no dialect rewrite, no parameters. Raises DatabaseError with the
+// server's message.
+void runServerScript(platform::db::Connection &connection, const QString &script);
 
 } // namespace platform::postgres

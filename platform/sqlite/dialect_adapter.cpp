@@ -55,23 +55,6 @@ const QHash<QString, QString> &renamedFunctions()
     return names;
 }
 
-QString decodeToCase(const Nodes &children)
-{
-    // DECODE(e, s1, r1, ..., d): first match wins and NULL matches NULL, which is SQLite's IS.
-    const std::vector<Nodes> args = splitArguments(children);
-    if (args.size() < 3)
-        throw platform::DatabaseError(QStringLiteral("ORA-00938: not enough arguments for function"), 938);
-    const QString subject = QLatin1Char('(') + render(args[0]) + QLatin1Char(')');
-    QString out = QStringLiteral("CASE");
-    std::size_t i = 1;
-    for (; i + 1 < args.size(); i += 2) {
-        out += QStringLiteral(" WHEN ") + subject + QStringLiteral(" IS (") + render(args[i]) + QStringLiteral(") THEN (")
-            + render(args[i + 1]) + QLatin1Char(')');
-    }
-    if (i < args.size())
-        out += QStringLiteral(" ELSE (") + render(args[i]) + QLatin1Char(')');
-    return out + QStringLiteral(" END");
-}
 
 QString routineCall(const QString &name, const Nodes *args)
 {
@@ -83,13 +66,6 @@ QString routineCall(const QString &name, const Nodes *args)
 
 // ---- Rules on one level ------------------------------------------------------------------------
 
-bool previousIsFromListStart(const Nodes &out)
-{
-    if (out.empty())
-        return false;
-    const Node &p = out.back();
-    return p.isWord(u"FROM") || p.isWord(u"JOIN") || p.isOp(u",");
-}
 
 // Dotted names, routine calls, built-ins, literals and parameters.
 Nodes rewriteNames(Nodes &nodes)
@@ -130,7 +106,7 @@ Nodes rewriteNames(Nodes &nodes)
         if (length == 1 && n.token.kind == TokenKind::Identifier && !afterDot) {
             const QString upper = parts[0];
             if (call && upper == QLatin1String("DECODE")) {
-                out.push_back(textNode(decodeToCase(nodes[i + 1].children)));
+                out.push_back(textNode(decodeToCase(nodes[i + 1].children, QStringLiteral("IS"))));
                 ++i;
                 continue;
             }
@@ -293,16 +269,12 @@ Nodes rewriteLevel(Nodes nodes)
 
 // ---- Statements --------------------------------------------------------------------------------
 
-bool isRoutine(const QString &dotted) { return findRoutine(dotted) != nullptr; }
-
 QString rewriteStatement(const std::vector<Token> &tokens, std::size_t from, std::size_t to)
 {
     Nodes nodes = buildTree(tokens, from, to);
     if (!nodes.empty() && !nodes[0].isWord(u"SELECT") && !nodes[0].isWord(u"WITH"))
         nodes = aliasSelectItems(nodes, isRoutine);  // INSERT ... SELECT, CREATE VIEW ... AS SELECT
-    // DELETE schema.table WHERE ...: Oracle's FROM is optional.
-    if (nodes.size() >= 2 && nodes[0].isWord(u"DELETE") && !nodes[1].isWord(u"FROM"))
-        nodes.insert(nodes.begin() + 1, tokenNode(TokenKind::Identifier, QStringLiteral("FROM")));
+    addOptionalFrom(nodes);
     return render(rewriteLevel(std::move(nodes)));
 }
 

@@ -47,9 +47,12 @@ QStringList hidePasswordsFromProcessList(int argc, char **argv)
     for (int i = 0; i < argc; ++i) {
         const QString argument = QString::fromLocal8Bit(argv[i]);
         arguments << argument;
-        if (!platform::postgres::isConnectionString(argument))
+        // A connection string alone, or as the value of "--option=...".
+        const qsizetype option = argument.startsWith(QLatin1String("--")) ? argument.indexOf(QLatin1Char('=')) + 1 : 0;
+        const QString value = argument.mid(option);
+        if (!platform::postgres::isConnectionString(value))
             continue;
-        const QByteArray shown = platform::postgres::withoutPassword(argument).toLocal8Bit();
+        const QByteArray shown = (argument.left(option) + platform::postgres::withoutPassword(value)).toLocal8Bit();
         const std::size_t length = std::strlen(argv[i]);
         if (shown == argv[i])
             continue;

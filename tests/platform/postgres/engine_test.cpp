@@ -32,7 +32,10 @@ QString errorOf(const std::function<void()> &action)
 
 class PostgresEngine : public testing::Test {
 protected:
-    PostgresEngine() : uri(testing_support::postgresCluster().createDatabase()), db(platform::db::openConnection(uri)) {}
+    PostgresEngine() : uri(testing_support::postgresCluster().createDatabase()), db(platform::db::openConnection(uri))
+    {
+        platform::postgres::runServerScript(*db, platform::postgres::compatibilityScript());
+    }
 
     Variant value(const QString &sql, const platform::db::Bindings &bindings = {})
     {
@@ -99,8 +102,8 @@ TEST_F(PostgresEngine, ResultTypesAsTheEmbeddedEngineGivesThem)
 
 TEST_F(PostgresEngine, ErrorsCarryTheServerMessageAndOracleNumbers)
 {
-    db->run(QStringLiteral("create function falha() returns void language plpgsql as "
-                           "$$ begin raise exception 'ORA-20123: Empresa não permitida'; end $$"), {});
+    platform::postgres::runServerScript(*db, QStringLiteral("create function falha() returns void language plpgsql as "
+                                                            "$$ begin raise exception 'ORA-20123: Empresa não permitida'; end $$"));
     try {
         db->run(QStringLiteral("select falha()"), {});
         FAIL();
