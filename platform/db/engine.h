@@ -40,6 +40,10 @@ public:
     // From any thread: asks the statement running on another thread to stop as soon as it can; it
     // then fails with the engine's error. Does nothing when no statement runs.
     virtual void interrupt() {}
+    // Whether a connection of its own lost its server for good (the server restarted, the session
+    // was ended on the server). Its owner then opens a new one, with the login steps a reconnect
+    // at this level would skip.
+    virtual bool lost() const { return false; }
 };
 
 // How a connection of its own is opened.

@@ -105,8 +105,8 @@ public:
     {
         if (source_ && source_->native != conn_)
             throw DatabaseError(QStringLiteral("A conexão com o banco de dados foi fechada pelo sistema."));
-        if (!source_ && PQstatus(conn_) == CONNECTION_BAD)
-            reconnect();
+        if (PQstatus(conn_) == CONNECTION_BAD)
+            raiseServerError(nullptr, conn_);
         const std::shared_ptr<const Translation> t = translate(sql);
         if (t->kind == Translation::Kind::Empty)
             return {};
@@ -121,6 +121,7 @@ public:
     }
 
     bool runsOnWorkerThreads() const override { return true; }
+    bool lost() const override { return !source_ && PQstatus(conn_) == CONNECTION_BAD; }
 
     // A cancel request travels on a connection of its own; the statement then fails as interrupted.
     void interrupt() override
@@ -142,15 +143,6 @@ private:
         if (!source_)
             exec(conn_, QByteArray("SET lock_timeout = ") + QByteArray::number(qlonglong(lockTimeout_.count())));
         setCancel(PQgetCancel(conn_));
-    }
-
-    void reconnect()
-    {
-        PQreset(conn_);
-        prepared_.clear();
-        if (PQstatus(conn_) != CONNECTION_OK)
-            raiseServerError(nullptr, conn_);
-        configureSession();
     }
 
     void setCancel(PGcancel *cancel)
