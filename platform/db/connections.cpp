@@ -21,6 +21,16 @@ void raiseLockedByAnotherConnection(const QString &detail, int code)
         code);
 }
 
+void raiseConnectionBusy()
+{
+    throw DatabaseError(QStringLiteral("Há uma consulta em andamento; aguarde o fim dela ou cancele-a."));
+}
+
+void raiseClosedByHost()
+{
+    throw DatabaseError(QStringLiteral("A conexão com o banco de dados foi fechada pelo sistema."));
+}
+
 std::unique_ptr<Connection> adoptConnection(const cargas_db_handle *handle)
 {
     // Only the handle's own fields are read before it is accepted: a refused handle's native

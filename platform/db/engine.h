@@ -60,6 +60,10 @@ std::unique_ptr<Connection> openConnection(const QString &serverName, const Open
 // The error of a statement that waited longer than OpenOptions::lockTimeout for another
 // connection's lock, on every engine; `detail` is the engine's own message.
 [[noreturn]] void raiseLockedByAnotherConnection(const QString &detail, int code);
+// The error of a statement that reaches a connection while a worker runs one on it.
+[[noreturn]] void raiseConnectionBusy();
+// The error of a statement on an adopted connection after the host cleared its handle's `native`.
+[[noreturn]] void raiseClosedByHost();
 
 // Adopts a host's connection without taking ownership. Refuses, with DatabaseError and without
 // touching its native pointer, a null handle or one whose magic, version or engine kind is not ours.

@@ -238,6 +238,29 @@ void withoutDefaultEscape(Nodes &nodes)
     }
 }
 
+// A sub-query in FROM needs a name on PostgreSQL 15; Oracle lets it go without one.
+void nameSubqueries(Nodes &nodes)
+{
+    static const char16_t *const endsFrom[] = {u"WHERE", u"GROUP", u"ORDER", u"HAVING", u"UNION", u"INTERSECT",
+                                               u"MINUS", u"EXCEPT", u"CONNECT", u"START", u"FETCH", u"FOR"};
+    bool inFrom = false;
+    int count = 0;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const Node &n = nodes[i];
+        if (n.isWord(u"FROM"))
+            inFrom = true;
+        for (const char16_t *word : endsFrom)
+            inFrom = inFrom && !n.isWord(word);
+        const bool subquery = inFrom && i > 0 && n.kind == Node::Kind::Group && !n.children.empty()
+            && (n.children[0].isWord(u"SELECT") || n.children[0].isWord(u"WITH"))
+            && (nodes[i - 1].isWord(u"FROM") || nodes[i - 1].isWord(u"JOIN") || nodes[i - 1].isOp(u","));
+        const bool named = i + 1 < nodes.size()
+            && (nodes[i + 1].isWord(u"AS") || (isNameToken(nodes[i + 1]) && !isKeyword(nodes[i + 1])));
+        if (subquery && !named)
+            nodes.insert(nodes.begin() + std::ptrdiff_t(i + 1), textNode(QStringLiteral("AS subquery%1").arg(++count), false));
+    }
+}
+
 bool isRoutine(const QString &dotted) { return dotted.count(QLatin1Char('.')) == 2; }
 
 Nodes rewriteLevel(Nodes nodes, Context &cx)
@@ -252,6 +275,7 @@ Nodes rewriteLevel(Nodes nodes, Context &cx)
             n.children = rewriteLevel(std::move(n.children), cx);
         }
     }
+    nameSubqueries(nodes);
     nodes = rewriteNames(nodes, cx);
     nodes = rewriteOperators(nodes, combine);
     withoutDefaultEscape(nodes);

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <libpq-fe.h>
+#include <atomic>
 #include <mutex>
 
 namespace platform::postgres {
@@ -20,6 +21,23 @@ namespace {
 
 // Prepared statements of one connection are few in practice; past this many, start afresh.
 constexpr qsizetype kStatementCacheLimit = 128;
+
+// Names of prepared statements, unique in the process: a host's connection adopted again still
+// holds the statements an earlier adoption prepared.
+QByteArray nextStatementName()
+{
+    static std::atomic<quint64> count{0};
+    return "cargas_" + QByteArray::number(++count);
+}
+
+// A prepared statement the server no longer has (a host's DISCARD ALL) or whose result changed
+// shape (a table created again): prepared afresh and run once more.
+bool preparedStatementStale(const DatabaseError &error, PGconn *conn)
+{
+    return PQtransactionStatus(conn) == PQTRANS_IDLE
+        && (error.message().startsWith(QStringLiteral("prepared statement \"cargas_"))
+            || error.message() == QStringLiteral("cached plan must not change result type"));
+}
 
 struct ResultDeleter {
     void operator()(PGresult *result) const { PQclear(result); }
@@ -103,8 +121,13 @@ public:
 
     ResultSet run(const QString &sql, const Bindings &bindings) override
     {
+        // A statement runs on a worker only while the UI thread waits for it; anything else that
+        // reaches this connection meanwhile (another window, a timer) is refused, never interleaved.
+        const std::unique_lock use(busy_, std::try_to_lock);
+        if (!use.owns_lock())
+            platform::db::raiseConnectionBusy();
         if (source_ && source_->native != conn_)
-            throw DatabaseError(QStringLiteral("A conexão com o banco de dados foi fechada pelo sistema."));
+            platform::db::raiseClosedByHost();
         if (PQstatus(conn_) == CONNECTION_BAD)
             raiseServerError(nullptr, conn_);
         const std::shared_ptr<const Translation> t = translate(sql);
@@ -199,10 +222,21 @@ private:
             values.push_back(*value);
         }
         const ParameterValues parameters(values);
-        const QByteArray name = prepare(statement.text, parameters);
-        Result result = checked(
-            PQexecPrepared(conn_, name.constData(), parameters.count(), parameters.texts(), nullptr, nullptr, 0), conn_);
-        return resultSet(result.get(), t);
+        try {
+            return resultSet(execute(statement.text, parameters).get(), t);
+        } catch (const DatabaseError &e) {
+            if (!preparedStatementStale(e, conn_))
+                throw;
+            prepared_.clear();
+            return resultSet(execute(statement.text, parameters).get(), t);
+        }
+    }
+
+    Result execute(const QString &text, const ParameterValues &parameters)
+    {
+        const QByteArray name = prepare(text, parameters);
+        return checked(PQexecPrepared(conn_, name.constData(), parameters.count(), parameters.texts(), nullptr, nullptr, 0),
+                       conn_);
     }
 
     // The name of the prepared statement for this text and these parameter types.
@@ -217,7 +251,7 @@ private:
                 PQclear(PQexec(conn_, "DEALLOCATE " + old));
             prepared_.clear();
         }
-        const QByteArray name = "cargas_" + QByteArray::number(++preparedCount_);
+        const QByteArray name = nextStatementName();
         checked(PQprepare(conn_, name.constData(), key.constData() + key.indexOf(';') + 1, parameters.count(),
                           parameters.types()),
                 conn_);
@@ -250,10 +284,10 @@ private:
     PGconn *conn_;
     const cargas_db_handle *source_;
     std::chrono::milliseconds lockTimeout_;
+    std::mutex busy_;
     std::mutex cancelMutex_;
     PGcancel *cancel_ = nullptr;
     QHash<QByteArray, QByteArray> prepared_;  // parameter types and text -> statement name
-    quint64 preparedCount_ = 0;
 };
 
 } // namespace

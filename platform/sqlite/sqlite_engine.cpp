@@ -28,7 +28,7 @@ public:
     EngineUse()
     {
         if (!gate().try_lock())
-            throw DatabaseError(QStringLiteral("Há uma consulta em andamento; aguarde o fim dela ou cancele-a."));
+            platform::db::raiseConnectionBusy();
     }
     ~EngineUse() { gate().unlock(); }
     EngineUse(const EngineUse &) = delete;
@@ -95,7 +95,7 @@ private:
             statements_ = std::make_unique<StatementCache>();
             db_ = nullptr;
         }
-        throw DatabaseError(QStringLiteral("A conexão com o banco de dados foi fechada pelo sistema."));
+        platform::db::raiseClosedByHost();
     }
 
     sqlite3 *db_;

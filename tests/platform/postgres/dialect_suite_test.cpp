@@ -297,6 +297,47 @@ TEST_P(Dialect, OneParameterNameServesEveryOccurrenceWithoutRegardToCase)
     EXPECT_EQ(column(filter, {{"codigo", Variant(2)}}), std::vector<std::int64_t>{1});
 }
 
+TEST_P(Dialect, AscendingOrderPutsNullsLastAlsoInsideOver)
+{
+    EXPECT_EQ(column(QStringLiteral("select codigo from quarv_ven.cliente order by valor, codigo")),
+              (std::vector<std::int64_t>{3, 4, 1, 2, 5}));
+    EXPECT_EQ(column(QStringLiteral("select codigo from quarv_ven.cliente order by valor asc, codigo desc")),
+              (std::vector<std::int64_t>{3, 4, 1, 5, 2}));
+    EXPECT_EQ(column(QStringLiteral("select codigo from quarv_ven.cliente order by valor desc, codigo")),
+              (std::vector<std::int64_t>{2, 5, 1, 4, 3}));
+    EXPECT_EQ(column(QStringLiteral("select row_number() over (order by nome) from quarv_ven.cliente order by codigo")),
+              (std::vector<std::int64_t>{1, 3, 4, 2, 5}));
+}
+
+TEST_P(Dialect, ParameterLeftWithoutValueIsAnError)
+{
+    try {
+        run(QStringLiteral("select codigo from quarv_ven.cliente where codigo = :codigo"));
+        FAIL() << "no error";
+    } catch (const DatabaseError &e) {
+        EXPECT_TRUE(e.message().contains(QLatin1String("ORA-01008"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QLatin1String("CODIGO")));
+    }
+}
+
+TEST_P(Dialect, CommitAndRollbackWithoutATransactionDoNothing)
+{
+    run(QStringLiteral("commit"));
+    run(QStringLiteral("rollback"));
+    EXPECT_EQ(column(QStringLiteral("select count(*) from quarv_ven.cliente")), std::vector<std::int64_t>{5});
+}
+
+TEST_P(Dialect, SubqueriesWithAndWithoutAliasAndUnions)
+{
+    EXPECT_EQ(run(QStringLiteral("select x.total from (select sum(valor) total from quarv_ven.cliente) x")).rows[0][0],
+              Variant(22.5));
+    EXPECT_EQ(column(QStringLiteral("select count(*) from (select codigo from quarv_ven.cliente union all "
+                                    "select 1 from dual d where d.dummy = 'X')")),
+              std::vector<std::int64_t>{6});
+    EXPECT_EQ(run(QStringLiteral("select * from (select nvl(valor, 0), codigo from quarv_ven.cliente)")).columns,
+              (QStringList{"NVL(VALOR,0)", "CODIGO"}));
+}
+
 TEST_P(Dialect, DeleteWithoutFromUpdateAndMinus)
 {
     EXPECT_EQ(run(QStringLiteral("delete quarv_ven.cliente where codigo > :c"), {{"c", Variant(3)}}).rowsAffected, 2);
@@ -334,6 +375,7 @@ TEST_P(Dialect, AnonymousBlocksRunAllOrNone)
 TEST_P(Dialect, UnknownQuotedNameIsAnError)
 {
     EXPECT_THROW(run(QStringLiteral("select codigo from quarv_ven.cliente order by \"Inexistente\"")), DatabaseError);
+    EXPECT_THROW(run(QStringLiteral("select \"nada\" from dual")), DatabaseError);
     EXPECT_EQ(column(QStringLiteral("select codigo \"Código\" from quarv_ven.cliente order by \"Código\" desc")).front(), 5);
 }
 

@@ -131,13 +131,21 @@ TEST_F(PostgresEngine, LockWaitBeyondTheTimeoutFailsWithTheSharedMessage)
     EXPECT_EQ(other->run(QStringLiteral("update t set v = 2 where id = 1"), {}).rowsAffected, 1);
 }
 
-TEST_F(PostgresEngine, InterruptFromAnotherThreadCancelsTheStatement)
+TEST_F(PostgresEngine, InterruptFromAnotherThreadCancelsTheStatementOthersWait)
 {
     ASSERT_TRUE(db->runsOnWorkerThreads());
     QString message;
     std::thread worker([&] { message = errorOf([&] { db->run(QStringLiteral("select pg_sleep(30)"), {}); }); });
     QElapsedTimer timer;
     timer.start();
+    // Once the server runs it, the connection refuses anyone else instead of interleaving a statement.
+    const auto watcher = platform::db::openConnection(uri);
+    const QString sleeping = QStringLiteral(
+        "select count(*) from pg_stat_activity where state = 'active' and query like 'select pg_sleep%'");
+    while (watcher->run(sleeping, {}).rows.at(0).at(0).asInteger() == 0 && timer.elapsed() < 10000)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(errorOf([&] { db->run(QStringLiteral("select 1 as um"), {}); }),
+              QStringLiteral("Há uma consulta em andamento; aguarde o fim dela ou cancele-a."));
     // The request may come before the statement reaches the server: send it until the worker ends.
     while (message.isEmpty() && timer.elapsed() < 20000) {
         std::this_thread::sleep_for(50ms);
@@ -169,6 +177,18 @@ TEST_F(PostgresEngine, PreparesOncePerTextAndParameterTypes)
     // Two for the statement (integer, then text) and one for this count.
     EXPECT_EQ(value(QStringLiteral("select count(*) from pg_prepared_statements where name like 'cargas%'")),
               Variant(std::int64_t(3)));
+}
+
+TEST_F(PostgresEngine, PreparedStatementsFollowATableCreatedAgainAndADiscardedSession)
+{
+    const QString sql = QStringLiteral("select * from t");
+    db->run(QStringLiteral("create table t (a int)"), {});
+    EXPECT_EQ(db->run(sql, {}).columns, QStringList{"A"});
+    db->run(QStringLiteral("drop table t"), {});
+    db->run(QStringLiteral("create table t (a int, b int)"), {});
+    EXPECT_EQ(db->run(sql, {}).columns, (QStringList{"A", "B"}));
+    db->run(QStringLiteral("discard all"), {});
+    EXPECT_EQ(db->run(sql, {}).columns, (QStringList{"A", "B"}));
 }
 
 TEST_F(PostgresEngine, LostConnectionFailsClearlyAndTheNextStatementReconnects)
