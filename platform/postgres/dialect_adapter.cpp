@@ -2,9 +2,9 @@
 
 #include "platform/core/errors.h"
 #include "platform/db/dialect_tree.h"
+#include "platform/db/translation_cache.h"
 
 #include <QHash>
-#include <mutex>
 
 namespace platform::postgres {
 
@@ -378,45 +378,18 @@ Translation translateUncached(const QString &sql)
 
 namespace {
 
-struct Cache {
-    std::mutex mutex;
-    QHash<QString, std::shared_ptr<const Translation>> entries;
-    bool enabled = true;
-};
+using platform::db::TranslationCache;
 
-Cache &cache()
+TranslationCache<Translation> &cache()
 {
-    static Cache c;
+    static TranslationCache<Translation> c(translateUncached);
     return c;
 }
 
-// Statements with pasted literals (search predicates) are many; keep the cache bounded.
-constexpr qsizetype kCacheLimit = 2048;
-
 } // namespace
 
-std::shared_ptr<const Translation> translate(const QString &sql)
-{
-    Cache &c = cache();
-    {
-        const std::lock_guard lock(c.mutex);
-        if (!c.enabled)
-            return std::make_shared<const Translation>(translateUncached(sql));
-        if (auto found = c.entries.value(sql))
-            return found;
-    }
-    auto translation = std::make_shared<const Translation>(translateUncached(sql));
-    const std::lock_guard lock(c.mutex);
-    if (c.entries.size() >= kCacheLimit)
-        c.entries.clear();
-    c.entries.insert(sql, translation);
-    return translation;
-}
+std::shared_ptr<const Translation> translate(const QString &sql) { return cache().get(sql); }
 
-void setTranslationCacheEnabled(bool enabled)
-{
-    const std::lock_guard lock(cache().mutex);
-    cache().enabled = enabled;
-}
+void setTranslationCacheEnabled(bool enabled) { cache().setEnabled(enabled); }
 
 } // namespace platform::postgres
