@@ -52,7 +52,7 @@ TEST(CargasOnAStandby, ReadOnlyCommandsGiveThePrimarysOutput)
     const QString database = databaseName(primaryUri);
     const auto demo = runProcess(QStringLiteral(CARGAS_CLI), {"erpdb", "demo", primaryUri, "--loads", "300"}, {}, environment());
     ASSERT_EQ(demo.status, 0) << demo.err.toStdString();
-    const QString load = primary.psql(database, QStringLiteral("select max(sequencial_romaneio) from quarv_ven.romaneio "
+    const QString load = primary.psql(database, QStringLiteral("select max(sequencial_romaneio) from quarv_mat.nota_saida "
                                                                "where codigo_empresa = 1"));
 
     const auto standby = primary.startStandby();

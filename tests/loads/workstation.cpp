@@ -156,7 +156,7 @@ private:
     const char *loadDocuments()
     {
         const platform::db::ResultSet loads = session_.connection().run(
-            QStringLiteral("select max(sequencial_romaneio) from quarv_ven.romaneio where codigo_empresa = :empresa"),
+            QStringLiteral("select max(sequencial_romaneio) from quarv_mat.nota_saida where codigo_empresa = :empresa"),
             {{QStringLiteral("empresa"), platform::Variant(company_)}});
         const double load = loads.rows.at(0).at(0).asFloat();
         TF_ConsultaCargasExpedidas inquiry;
