@@ -62,6 +62,10 @@ int oracleCode(const QString &message)
 // their own, the same as the embedded engine's.
 [[noreturn]] void raiseServerError(const PGresult *result, PGconn *conn)
 {
+    // libpq may report a server that went away before it marks the connection bad, which it does
+    // on its next read: a failure that carries no code of the server's is checked with one.
+    if (!(result && PQresultErrorField(result, PG_DIAG_SQLSTATE)) && PQstatus(conn) == CONNECTION_OK)
+        PQconsumeInput(conn);
     if (PQstatus(conn) == CONNECTION_BAD)
         throw DatabaseError(QStringLiteral("A conexão com o servidor de banco de dados foi perdida (%1).")
                                 .arg(primaryMessage(result, conn)));
