@@ -10,9 +10,7 @@ namespace loads {
 // counted once per load, not once per order and invoice row. The final aggregation brings each
 // load's rows, capacity and paid freight together by a union grouped per load rather than by outer
 // joins: every part is read once, so the cost follows the period's loads whatever the planner
-// estimates (a nested loop would read carga_romaneio and nota_cte again for every load). The
-// paid freight's null in the first branch is typed: a server resolves a column that two branches
-// both leave null as text, which the third branch's number would then not match.
+// estimates (a nested loop would read carga_romaneio and nota_cte again for every load).
 const QString &loadStatement()
 {
     static const QString text = QStringLiteral(R"SQL(with carga_romaneio as (
@@ -313,7 +311,7 @@ select x.sequencial_romaneio,
                        ro.regiao_venda_descricao, ro.sequencial_regiao_venda, ro.uf_do_cliente, ro.tipo_transporte,
                        ro.sequencial_transportadora, ro.razao_social_transportadora, ro.placa_veiculo,
                        ro.descricao_veiculo, ro.km_final, ro.km_inicial, ro.valor_frete, ro.qtde_pedido_carga,
-                       ro.valor_carga, null capacidade_carga, null peso_bruto, to_number(null) cte_valor_total
+                       ro.valor_carga, null capacidade_carga, null peso_bruto, null cte_valor_total
                   from romaneios ro
                 union all
                 select cr.sequencial_romaneio, null, null, null, null, null, null, null, null, null, null, null,

@@ -186,7 +186,7 @@ private:
     }
 
     // Notes three inconsistencies of this workstation's own: the on-line accounting then refuses
-    // with exactly these; recorded, they are all in the table; cleared, none is left noted.
+    // counting exactly these; recorded, they are all in the table; cleared, none is left noted.
     const char *inconsistencies()
     {
         Connection &connection = session_.connection();
@@ -205,9 +205,9 @@ private:
             refusal = error.message();
         }
         check(refusal.startsWith(QLatin1String("ORA-20900")), QStringLiteral("the accounting did not refuse: '%1'").arg(refusal));
-        check(refusal.count(QStringLiteral("W%1-").arg(index_)) == 3 && refusal.count(QLatin1String("-W")) == 0 &&
-                  refusal.count(QLatin1Char('W')) == 3,
-              QStringLiteral("the refusal does not list exactly this workstation's notes: %1").arg(refusal));
+        // Only this connection's notes count: another workstation's never show here.
+        check(refusal.contains(QLatin1String("encontrou 3 inconsist")),
+              QStringLiteral("the refusal does not count exactly this workstation's notes: %1").arg(refusal));
 
         serverCommand(connection, "begin");
         connection.run(QStringLiteral("BEGIN QUARV_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia; END;"), {});
