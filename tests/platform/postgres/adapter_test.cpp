@@ -45,6 +45,8 @@ TEST(PostgresAdapter, OracleTypesAndNamesInDdl)
     EXPECT_EQ(text(t.statements.at(0).text), text(QStringLiteral("CREATE TABLE quarv_ven.t(\"codigo\" numeric (5) NOT NULL, nome varchar (40), valor numeric, "
                              "qtd bigint, obs text, data timestamp(0) DEFAULT LOCALTIMESTAMP(0))")));
     EXPECT_TRUE(t.statements.at(0).parameters.isEmpty());
+    const Translation index = translateUncached(QStringLiteral("CREATE INDEX quarv_ven.ix_t ON quarv_ven.t (trunc(data))"));
+    EXPECT_EQ(text(index.statements.at(0).text), text(QStringLiteral("CREATE INDEX ix_t ON quarv_ven.t(quarv_compat.trunc(data))")));
 }
 
 TEST(PostgresAdapter, CallsAndBlocks)
