@@ -191,14 +191,19 @@ TEST_F(PostgresEngine, PreparedStatementsFollowATableCreatedAgainAndADiscardedSe
     EXPECT_EQ(db->run(sql, {}).columns, (QStringList{"A", "B"}));
 }
 
-TEST_F(PostgresEngine, LostConnectionFailsClearlyAndTheNextStatementReconnects)
+// The connection does not reconnect by itself (a new session would lack the role and settings of
+// the login): it says it is lost, and its owner opens a new one with the login steps.
+TEST_F(PostgresEngine, ALostConnectionFailsClearlyAndSaysItIsLost)
 {
     const auto victim = platform::db::openConnection(uri);
+    EXPECT_FALSE(victim->lost());
     const Variant pid = victim->run(QStringLiteral("select pg_backend_pid() as pid"), {}).rows.at(0).at(0);
     db->run(QStringLiteral("select pg_terminate_backend(cast(:pid as int))"), {{"pid", pid}});
-    const QString message = errorOf([&] { victim->run(QStringLiteral("select 1 as um"), {}); });
-    EXPECT_TRUE(message.startsWith(QStringLiteral("A conexão com o servidor de banco de dados foi perdida"))) << message.toStdString();
-    EXPECT_EQ(victim->run(QStringLiteral("select 1 as um"), {}).rows.at(0).at(0), Variant(std::int64_t(1)));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const QString message = errorOf([&] { victim->run(QStringLiteral("select 1 as um"), {}); });
+        EXPECT_TRUE(message.startsWith(QStringLiteral("A conexão com o servidor de banco de dados foi perdida"))) << message.toStdString();
+    }
+    EXPECT_TRUE(victim->lost());
 }
 
 TEST_F(PostgresEngine, AdoptsAHostConnectionWithoutClosingIt)
