@@ -24,6 +24,7 @@
 
 #include <QDate>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -144,9 +145,12 @@ private:
     {
         const loads::LoadFilter filter = randomFilter();
         serverCommand(session_.connection(), "begin transaction isolation level repeatable read read only");
-        const auto first = openInquiry(filter);
-        const auto second = openInquiry(filter);
+        auto first = openInquiry(filter);
+        auto second = openInquiry(filter);
         serverCommand(session_.connection(), "commit");
+        // Loads of the same day and delivery day may come in either order: compared by load.
+        for (auto *rows : {&first, &second})
+            std::sort(rows->begin(), rows->end(), [](const auto &a, const auto &b) { return a[0].asFloat() < b[0].asFloat(); });
         check(first == second, QStringLiteral("the same inquiry in one transaction gave %1 rows, then %2")
                                    .arg(first.size())
                                    .arg(second.size()));
