@@ -88,8 +88,8 @@ TEST(CargasOnAStandby, ReadOnlyCommandsGiveThePrimarysOutput)
         for (int i = 0; i < 2; ++i) {
             const QString out = folder.filePath(QStringLiteral("%1-%2.prn").arg(QLatin1String(layout)).arg(i));
             const auto run = runProcess(QStringLiteral(CARGAS_CLI),
-                                        {"print-bills", "--db", uris[i], "--layout", layout, "--company", "1", "--from",
-                                         QDate::currentDate().addDays(-60).toString(Qt::ISODate), "--to", to, "--out", out},
+                                        {"print-bills", "--db", uris[i], "--layout", layout, "--company", "1", "--status", "PIC",
+                                         "--from", "2000-01-01", "--to", to, "--out", out},
                                         {}, environment());
             ASSERT_EQ(run.status, 0) << run.err.toStdString();
             printed[i] = fileContents(out);
