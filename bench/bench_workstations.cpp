@@ -134,7 +134,7 @@ int main(int argc, char **argv)
                 connections.push_back(platform::db::openConnection(uri));
                 erpdb::login(*connections.back(), company);
             }
-            std::vector<std::vector<double>> latencies(std::size_t(sessions));
+            std::vector<std::vector<double>> latencies{std::size_t(sessions)};
             std::atomic<bool> stop{false};
             std::vector<std::thread> workers;
             for (int i = 0; i < sessions; ++i) {
