@@ -2,9 +2,9 @@
 
 #include "platform/core/errors.h"
 #include "platform/db/dialect_tree.h"
+#include "platform/db/translation_cache.h"
 
 #include <QHash>
-#include <mutex>
 
 namespace platform::postgres {
 
@@ -261,6 +261,133 @@ void nameSubqueries(Nodes &nodes)
     }
 }
 
+// ---- NULL columns of a UNION ---------------------------------------------------------------------
+// PostgreSQL types a UNION pairwise from the left: a column that is NULL in the first two branches
+// becomes text, and a later branch's number or date then fails ("UNION types text and numeric
+// cannot be matched"); Oracle types it from the first branch that has a value. A first branch that
+// returns no rows, taking each column from the first branch with a value, gives every column its
+// type: SELECT z2.c1, z3.c2 FROM (branch 2) z2(c1, c2), (branch 3) z3(c1, c2) WHERE 1 = 0 UNION ALL ...
+
+struct Branch {
+    std::size_t begin = 0;  // SELECT
+    std::size_t end = 0;    // the set operator after it, or the end of the query
+    std::vector<Nodes> items;
+};
+
+bool isSetOperator(const Node &n)
+{
+    return n.isWord(u"UNION") || n.isWord(u"INTERSECT") || n.isWord(u"MINUS") || n.isWord(u"EXCEPT");
+}
+
+bool endsQuery(const Node &n)
+{
+    return n.isWord(u"ORDER") || n.isWord(u"FETCH") || n.isWord(u"OFFSET") || n.isWord(u"FOR");
+}
+
+std::vector<Nodes> selectItems(const Nodes &nodes, std::size_t begin, std::size_t end)
+{
+    std::vector<Nodes> items(1);
+    std::size_t i = begin + 1;
+    while (i < end && (nodes[i].isWord(u"DISTINCT") || nodes[i].isWord(u"ALL") || nodes[i].isWord(u"UNIQUE")))
+        ++i;
+    for (; i < end && !nodes[i].isWord(u"FROM"); ++i) {
+        if (nodes[i].isOp(u","))
+            items.emplace_back();
+        else
+            items.back().push_back(nodes[i]);
+    }
+    return items;
+}
+
+bool isNullItem(const Nodes &item)
+{
+    return !item.empty() && item[0].isWord(u"NULL") && item.size() <= 3;
+}
+
+
+std::vector<Branch> unionBranches(const Nodes &nodes)
+{
+    std::vector<Branch> branches;
+    if (nodes.empty() || !nodes[0].isWord(u"SELECT"))
+        return branches;
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i <= nodes.size(); ++i) {
+        const bool last = i == nodes.size() || endsQuery(nodes[i]);
+        if (!last && !isSetOperator(nodes[i]))
+            continue;
+        if (!last && !nodes[i].isWord(u"UNION"))
+            return {};  // INTERSECT and MINUS are left as they are
+        branches.push_back({begin, i, selectItems(nodes, begin, i)});
+        if (last)
+            break;
+        begin = i + 1;
+        while (begin < nodes.size() && (nodes[begin].isWord(u"ALL") || nodes[begin].isWord(u"DISTINCT")))
+            ++begin;
+        if (begin >= nodes.size() || !nodes[begin].isWord(u"SELECT"))
+            return {};
+    }
+    return branches;
+}
+
+void typeUnionNulls(Nodes &nodes)
+{
+    const std::vector<Branch> branches = unionBranches(nodes);
+    if (branches.size() < 3)
+        return;
+    const std::size_t columns = branches[0].items.size();
+    for (const Branch &b : branches) {
+        if (b.items.size() != columns)
+            return;
+    }
+    std::vector<std::size_t> source(columns, 0);  // the first branch with a value, 0 when none
+    bool needed = false;
+    for (std::size_t c = 0; c < columns; ++c) {
+        for (std::size_t b = 0; b < branches.size() && !source[c]; ++b) {
+            if (!isNullItem(branches[b].items[c]))
+                source[c] = b + 1;
+        }
+        needed = needed || source[c] > 2;
+    }
+    if (!needed)
+        return;
+    QStringList names;
+    for (std::size_t c = 0; c < columns; ++c)
+        names << QStringLiteral("c%1").arg(c + 1);
+    Nodes typed{tokenNode(TokenKind::Identifier, QStringLiteral("SELECT"))};
+    for (std::size_t c = 0; c < columns; ++c) {
+        if (c > 0)
+            typed.push_back(tokenNode(TokenKind::Operator, QStringLiteral(",")));
+        typed.push_back(textNode(source[c] ? QStringLiteral("z%1.c%2").arg(source[c]).arg(c + 1) : QStringLiteral("NULL")));
+        // The first branch names the columns: its alias, or the last part of a plain column name.
+        const Node &name = branches[0].items[c].back();
+        if (!name.isWord(u"NULL")) {
+            typed.push_back(tokenNode(TokenKind::Identifier, QStringLiteral("AS")));
+            typed.push_back(name);
+        }
+    }
+    typed.push_back(tokenNode(TokenKind::Identifier, QStringLiteral("FROM")));
+    QSet<std::size_t> used(source.begin(), source.end());
+    used.remove(0);
+    bool first = true;
+    for (std::size_t b = 1; b <= branches.size(); ++b) {
+        if (!used.contains(b))
+            continue;
+        if (!first)
+            typed.push_back(tokenNode(TokenKind::Operator, QStringLiteral(",")));
+        first = false;
+        Node branch;
+        branch.kind = Node::Kind::Group;
+        branch.children.assign(nodes.begin() + std::ptrdiff_t(branches[b - 1].begin),
+                               nodes.begin() + std::ptrdiff_t(branches[b - 1].end));
+        typed.push_back(std::move(branch));
+        typed.push_back(tokenNode(TokenKind::Identifier, QStringLiteral("z%1").arg(b)));
+        typed.push_back(textNode(QLatin1Char('(') + names.join(QStringLiteral(", ")) + QLatin1Char(')'), false));
+    }
+    for (const char *word : {"WHERE", "1", "=", "0", "UNION", "ALL"})
+        typed.push_back(textNode(QString::fromLatin1(word), false));
+    nodes.insert(nodes.begin(), typed.begin(), typed.end());
+}
+
 bool isRoutine(const QString &dotted) { return dotted.count(QLatin1Char('.')) == 2; }
 
 Nodes rewriteLevel(Nodes nodes, Context &cx)
@@ -268,6 +395,7 @@ Nodes rewriteLevel(Nodes nodes, Context &cx)
     // A query's columns get Oracle's names, in sub-queries too (an outer "SELECT *" shows them).
     if (!nodes.empty() && (nodes[0].isWord(u"SELECT") || nodes[0].isWord(u"WITH")))
         nodes = aliasSelectItems(nodes, isRoutine);
+    typeUnionNulls(nodes);
     for (Node &n : nodes) {
         if (n.kind == Node::Kind::Group || n.kind == Node::Kind::Case) {
             if (n.kind == Node::Kind::Group)
@@ -280,6 +408,19 @@ Nodes rewriteLevel(Nodes nodes, Context &cx)
     nodes = rewriteOperators(nodes, combine);
     withoutDefaultEscape(nodes);
     return nodes;
+}
+
+// CREATE INDEX schema.name ON schema.table: a PostgreSQL index lives in its table's schema and
+// takes its name without one.
+void unqualifyIndexName(Nodes &nodes)
+{
+    std::size_t i = 1;
+    if (nodes.empty() || !nodes[0].isWord(u"CREATE"))
+        return;
+    if (i < nodes.size() && nodes[i].isWord(u"UNIQUE"))
+        ++i;
+    if (i + 3 < nodes.size() && nodes[i].isWord(u"INDEX") && nodes[i + 2].isOp(u"."))
+        nodes.erase(nodes.begin() + std::ptrdiff_t(i + 1), nodes.begin() + std::ptrdiff_t(i + 3));
 }
 
 bool isDdl(const Token &first)
@@ -295,6 +436,7 @@ Statement rewriteStatement(const std::vector<Token> &tokens, std::size_t from, s
     if (!nodes.empty() && !nodes[0].isWord(u"SELECT") && !nodes[0].isWord(u"WITH"))
         nodes = aliasSelectItems(nodes, isRoutine);  // INSERT ... SELECT, CREATE VIEW ... AS SELECT
     addOptionalFrom(nodes);
+    unqualifyIndexName(nodes);
     statement.text = render(rewriteLevel(std::move(nodes), cx));
     return statement;
 }
@@ -378,45 +520,18 @@ Translation translateUncached(const QString &sql)
 
 namespace {
 
-struct Cache {
-    std::mutex mutex;
-    QHash<QString, std::shared_ptr<const Translation>> entries;
-    bool enabled = true;
-};
+using platform::db::TranslationCache;
 
-Cache &cache()
+TranslationCache<Translation> &cache()
 {
-    static Cache c;
+    static TranslationCache<Translation> c(translateUncached);
     return c;
 }
 
-// Statements with pasted literals (search predicates) are many; keep the cache bounded.
-constexpr qsizetype kCacheLimit = 2048;
-
 } // namespace
 
-std::shared_ptr<const Translation> translate(const QString &sql)
-{
-    Cache &c = cache();
-    {
-        const std::lock_guard lock(c.mutex);
-        if (!c.enabled)
-            return std::make_shared<const Translation>(translateUncached(sql));
-        if (auto found = c.entries.value(sql))
-            return found;
-    }
-    auto translation = std::make_shared<const Translation>(translateUncached(sql));
-    const std::lock_guard lock(c.mutex);
-    if (c.entries.size() >= kCacheLimit)
-        c.entries.clear();
-    c.entries.insert(sql, translation);
-    return translation;
-}
+std::shared_ptr<const Translation> translate(const QString &sql) { return cache().get(sql); }
 
-void setTranslationCacheEnabled(bool enabled)
-{
-    const std::lock_guard lock(cache().mutex);
-    cache().enabled = enabled;
-}
+void setTranslationCacheEnabled(bool enabled) { cache().setEnabled(enabled); }
 
 } // namespace platform::postgres

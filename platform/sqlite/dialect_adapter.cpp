@@ -2,6 +2,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/db/dialect_tree.h"
+#include "platform/db/translation_cache.h"
 #include "platform/sqlite/routine_registry.h"
 #include "platform/sqlite/schema_names.h"
 
@@ -352,44 +353,19 @@ Translation translateUncached(const QString &sql)
 
 namespace {
 
-struct Cache {
-    QHash<QString, std::shared_ptr<const Translation>> entries;
-    std::uint64_t generation = 0;
-    bool enabled = true;
-};
+using platform::db::TranslationCache;
 
-Cache &cache()
+TranslationCache<Translation> &cache()
 {
-    static Cache c;
+    static TranslationCache<Translation> c(translateUncached);
     return c;
 }
 
-// Statements with pasted literals (search predicates) are many; keep the cache bounded.
-constexpr qsizetype kCacheLimit = 2048;
-
 } // namespace
 
-std::shared_ptr<const Translation> translate(const QString &sql)
-{
-    Cache &c = cache();
-    if (!c.enabled)
-        return std::make_shared<const Translation>(translateUncached(sql));
-    const std::uint64_t generation = routineGeneration();
-    if (generation != c.generation) {
-        c.entries.clear();
-        c.generation = generation;
-    }
-    const auto found = c.entries.constFind(sql);
-    if (found != c.entries.constEnd())
-        return *found;
-    auto translation = std::make_shared<const Translation>(translateUncached(sql));
-    if (c.entries.size() >= kCacheLimit)
-        c.entries.clear();
-    c.entries.insert(sql, translation);
-    return translation;
-}
+std::shared_ptr<const Translation> translate(const QString &sql) { return cache().get(sql, routineGeneration()); }
 
-void setTranslationCacheEnabled(bool enabled) { cache().enabled = enabled; }
-void clearTranslationCache() { cache().entries.clear(); }
+void setTranslationCacheEnabled(bool enabled) { cache().setEnabled(enabled); }
+void clearTranslationCache() { cache().clear(); }
 
 } // namespace platform::sqlite

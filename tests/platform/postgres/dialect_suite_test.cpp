@@ -338,6 +338,19 @@ TEST_P(Dialect, SubqueriesWithAndWithoutAliasAndUnions)
               (QStringList{"NVL(VALOR,0)", "CODIGO"}));
 }
 
+TEST_P(Dialect, UnionTakesEachColumnsTypeFromTheFirstBranchWithAValue)
+{
+    const ResultSet r = run(QStringLiteral(
+        "select codigo, null valor, null data from quarv_ven.cliente where codigo = 1 "
+        "union all select codigo, null, data from quarv_ven.cliente where codigo = 2 "
+        "union all select c.codigo, c.valor, null from quarv_ven.cliente c where c.codigo = 3 order by 1"));
+    EXPECT_EQ(r.columns, (QStringList{"CODIGO", "VALOR", "DATA"}));
+    ASSERT_EQ(r.rows.size(), 3u);
+    EXPECT_EQ(r.rows[0], (std::vector<Variant>{Variant(std::int64_t(1)), Variant(), Variant()}));
+    EXPECT_EQ(r.rows[1], (std::vector<Variant>{Variant(std::int64_t(2)), Variant(), date(2024, 2, 6, 13, 30, 15)}));
+    EXPECT_EQ(r.rows[2], (std::vector<Variant>{Variant(std::int64_t(3)), Variant(std::int64_t(5)), Variant()}));
+}
+
 TEST_P(Dialect, DeleteWithoutFromUpdateAndMinus)
 {
     EXPECT_EQ(run(QStringLiteral("delete quarv_ven.cliente where codigo > :c"), {{"c", Variant(3)}}).rowsAffected, 2);
