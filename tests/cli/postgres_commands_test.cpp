@@ -68,8 +68,14 @@ TEST(CargasOnPostgres, LoadsAreTheSameAsOnADatabaseFileOfTheSameSeed)
         const auto actual = inquiry(server);
         ASSERT_EQ(expected.status, 0) << expected.err.toStdString();
         ASSERT_EQ(actual.status, 0) << actual.err.toStdString();
-        EXPECT_GT(expected.out.count(QLatin1Char('\n')), 10);
-        EXPECT_EQ(actual.out.toStdString(), expected.out.toStdString());
+        // The statement orders by delivery and load day only: loads of the same days come in the
+        // engine's order, so the lines are compared as a set.
+        QStringList expectedLines = expected.out.split(QLatin1Char('\n'));
+        QStringList actualLines = actual.out.split(QLatin1Char('\n'));
+        expectedLines.sort();
+        actualLines.sort();
+        EXPECT_GT(expectedLines.size(), 10);
+        EXPECT_EQ(actualLines.join(QLatin1Char('\n')).toStdString(), expectedLines.join(QLatin1Char('\n')).toStdString());
     }
 }
 

@@ -146,7 +146,8 @@ TEST_P(ServerObjects, InconsistencyPackageWritesAndClearsTheConnectionsInconsist
 
 TEST_P(ServerObjects, OrderValueSumsItsItemsAtTheirPricesAndIsZeroWhenCancelled)
 {
-    // Orders 10 (no order row), 11 open, 12 cancelled, 13 with a null status.
+    // Orders 10 and 14 (no order row), 11 open, 12 cancelled, 13 with a null status; 311.097 * 35
+    // is 10888.395 in decimal and rounds up, though the product of the doubles is a hair below.
     run(QStringLiteral("insert into quarv_ven.pedido (sequencial_pedido, situacao) values (11, 'A')"));
     run(QStringLiteral("insert into quarv_ven.pedido (sequencial_pedido, situacao) values (12, 'C')"));
     run(QStringLiteral("insert into quarv_ven.pedido (sequencial_pedido, situacao) values (13, null)"));
@@ -155,7 +156,8 @@ TEST_P(ServerObjects, OrderValueSumsItsItemsAtTheirPricesAndIsZeroWhenCancelled)
         int order;
         double quantity;
         double price;
-    } items[] = {{1, 10, 2, 10.555}, {2, 10, 1.5, 3.333}, {3, 11, 100, 1}, {4, 12, 4, 50}, {5, 13, 3, 7}};
+    } items[] = {{1, 10, 2, 10.555}, {2, 10, 1.5, 3.333}, {3, 11, 100, 1}, {4, 12, 4, 50}, {5, 13, 3, 7},
+                 {6, 14, 311.097, 35}};
     for (const auto &i : items)
         run(QStringLiteral("insert into quarv_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, quantidade, preco_unitario)"
                            " values (:item, :pedido, :quantidade, :preco)"),
@@ -167,7 +169,7 @@ TEST_P(ServerObjects, OrderValueSumsItsItemsAtTheirPricesAndIsZeroWhenCancelled)
     const struct {
         double order;
         double expected;
-    } cases[] = {{10, 21.11 + 5.0}, {11, 100}, {12, 0}, {13, 21}, {99, 0}};
+    } cases[] = {{10, 21.11 + 5.0}, {11, 100}, {12, 0}, {13, 21}, {14, 10888.40}, {99, 0}};
     for (const auto &c : cases)
         EXPECT_DOUBLE_EQ(scalar(value, {{QStringLiteral("pedido"), Variant(c.order)}}).asFloat(), c.expected) << c.order;
     EXPECT_TRUE(scalar(value, {{QStringLiteral("pedido"), Variant()}}).isNull());
