@@ -73,24 +73,6 @@ const QHash<QString, QString> &renamedTypes()
     return names;
 }
 
-// The precision of a NUMBER type, "(p)" or "(p, 0)", when p is at most 18 digits.
-bool holdsWholeNumbers(const Node &precision)
-{
-    if (precision.kind != Node::Kind::Group)
-        return false;
-    QStringList parts;
-    for (const Node &child : precision.children) {
-        if (child.kind != Node::Kind::Token)
-            return false;
-        if (!child.token.isTrivia())
-            parts << child.token.text;
-    }
-    const bool digitsOnly = parts.size() == 1 || (parts.size() == 3 && parts[1] == QLatin1String(",") && parts[2] == QLatin1String("0"));
-    bool number = false;
-    const int digits = parts.isEmpty() ? 0 : parts[0].toInt(&number);
-    return digitsOnly && number && digits >= 1 && digits <= 18;
-}
-
 bool isUpperCaseName(const QString &name)
 {
     if (name.isEmpty() || name[0].isDigit())
@@ -195,13 +177,6 @@ Nodes rewriteNames(Nodes &nodes, Context &cx)
             if (dotted == QLatin1String("DATE") && beforeString) {
                 // DATE 'YYYY-MM-DD': an Oracle DATE, so one operand of date arithmetic.
                 out.push_back(textNode(QStringLiteral("CAST(%1 AS timestamp(0))").arg(nodes[i + 1].token.text)));
-                ++i;
-                continue;
-            }
-            if (dotted == QLatin1String("NUMBER") && !afterAs && i + 1 < nodes.size() && holdsWholeNumbers(nodes[i + 1])) {
-                // NUMBER(p) and NUMBER(p,0) of up to 18 digits hold whole numbers: bigint, the type of
-                // the INTEGER keys they refer to, so that joins on them use the keys' indexes.
-                out.push_back(textNode(QStringLiteral("bigint"), false));
                 ++i;
                 continue;
             }
