@@ -66,7 +66,7 @@ const QHash<QString, QString> &renamedTypes()
 {
     static const QHash<QString, QString> names = {
         {QStringLiteral("VARCHAR2"), QStringLiteral("varchar")}, {QStringLiteral("NVARCHAR2"), QStringLiteral("varchar")},
-        {QStringLiteral("NUMBER"), QStringLiteral("numeric")},   {QStringLiteral("INTEGER"), QStringLiteral("bigint")},
+        {QStringLiteral("NUMBER"), QStringLiteral("numeric")},   {QStringLiteral("INTEGER"), QStringLiteral("numeric")},
         {QStringLiteral("DATE"), QStringLiteral("timestamp(0)")}, {QStringLiteral("CLOB"), QStringLiteral("text")},
         {QStringLiteral("BLOB"), QStringLiteral("bytea")},
     };
