@@ -1,6 +1,8 @@
-// The dialect adapter's cost on a repeated statement: with the rewrite cache a statement that ran
-// before costs one hash look-up on top of SQLite; without it every run rewrites the text.
+// The dialect adapters' cost on a repeated statement: with the rewrite cache a statement that ran
+// before costs one hash look-up on top of the engine; without it every run rewrites the text.
+// The PostgreSQL adapter's rewrite is measured alone (no server here).
 #include "platform/db/engine.h"
+#include "platform/postgres/dialect_adapter.h"
 #include "platform/sqlite/dialect_adapter.h"
 #include "platform/sqlite/script.h"
 
@@ -70,6 +72,20 @@ void BM_Rewrite_Cached(benchmark::State &state)
         benchmark::DoNotOptimize(platform::sqlite::translate(kStatement));
 }
 BENCHMARK(BM_Rewrite_Cached);
+
+void BM_RewritePostgres_Uncached(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(platform::postgres::translateUncached(kStatement));
+}
+BENCHMARK(BM_RewritePostgres_Uncached);
+
+void BM_RewritePostgres_Cached(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(platform::postgres::translate(kStatement));
+}
+BENCHMARK(BM_RewritePostgres_Cached);
 
 // The same statement, already rewritten, prepared once and stepped on SQLite directly: the floor.
 void BM_Run_SqliteOnly(benchmark::State &state)

@@ -1,10 +1,12 @@
-// cargas erpdb init FILE | cargas erpdb demo FILE [--loads N] [--seed S]: an empty ERP database, or
-// one filled with demo data. The role password comes from --role-password, else from the
-// environment variable CARGAS_ROLE_PASSWORD, else a new one is generated; it is stored in the
-// database and never printed.
+// cargas erpdb init FILE|URI | cargas erpdb demo FILE|URI [--loads N] [--seed S]: an empty ERP
+// database, or one filled with demo data; a new file, or the schemas of an existing empty
+// PostgreSQL database. The role password comes from --role-password, else from the environment
+// variable CARGAS_ROLE_PASSWORD, else a new one is generated; it is stored in the database (on
+// PostgreSQL as a digest only) and never printed.
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "erpdb/erpdb.h"
+#include "platform/postgres/postgres_engine.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -20,24 +22,40 @@ QString rolePassword(const Arguments &arguments)
     return qEnvironmentVariable(erpdb::kRolePasswordVariable);
 }
 
-QString databaseFile(const Arguments &arguments)
+QString databaseName(const Arguments &arguments)
 {
     if (arguments.positional().size() != 2)
-        throw UsageError(QStringLiteral("erpdb %1 takes one database file").arg(arguments.positional().value(0)));
+        throw UsageError(QStringLiteral("erpdb %1 takes one database file or connection string")
+                             .arg(arguments.positional().value(0)));
     return arguments.positional().at(1);
+}
+
+// The database as a message may show it, and its size in bytes.
+QString shownName(const QString &database)
+{
+    return platform::postgres::isConnectionString(database) ? platform::postgres::withoutPassword(database) : database;
+}
+
+double sizeOf(const QString &database)
+{
+    if (!platform::postgres::isConnectionString(database))
+        return double(QFileInfo(database).size());
+    const auto connection = platform::db::openConnection(database);
+    return connection->run(QStringLiteral("select pg_database_size(current_database()) from dual"), {})
+        .rows.at(0).at(0).asFloat();
 }
 
 int runInit(const Arguments &arguments)
 {
     arguments.allowOnly({QStringLiteral("--role-password")});
-    erpdb::createDatabase(databaseFile(arguments), rolePassword(arguments));
+    erpdb::createDatabase(databaseName(arguments), rolePassword(arguments));
     return 0;
 }
 
 int runDemo(const Arguments &arguments)
 {
     arguments.allowOnly({QStringLiteral("--loads"), QStringLiteral("--seed"), QStringLiteral("--role-password")});
-    const QString file = databaseFile(arguments);
+    const QString database = databaseName(arguments);
     erpdb::DemoOptions options;
     options.loads = arguments.integer(QStringLiteral("--loads"), options.loads);
     const qint64 seed = arguments.integer(QStringLiteral("--seed"), qint64(options.seed));
@@ -56,14 +74,14 @@ int runDemo(const Arguments &arguments)
     };
     QElapsedTimer timer;
     timer.start();
-    const erpdb::DemoCounts counts = erpdb::createDemoDatabase(file, options, rolePassword(arguments));
+    const erpdb::DemoCounts counts = erpdb::createDemoDatabase(database, options, rolePassword(arguments));
     std::fprintf(stderr,
                  "\n%s: %lld loads, %lld orders, %lld items, %lld invoices, %lld transport documents, %lld freight "
                  "bills; %.1f s, %.1f MB\n",
-                 qPrintable(file), static_cast<long long>(counts.loads), static_cast<long long>(counts.orders),
+                 qPrintable(shownName(database)), static_cast<long long>(counts.loads), static_cast<long long>(counts.orders),
                  static_cast<long long>(counts.items), static_cast<long long>(counts.invoices),
                  static_cast<long long>(counts.transportDocuments), static_cast<long long>(counts.freightBills),
-                 double(timer.elapsed()) / 1000.0, double(QFileInfo(file).size()) / 1e6);
+                 double(timer.elapsed()) / 1000.0, sizeOf(database) / 1e6);
     return 0;
 }
 

@@ -1,4 +1,4 @@
-// cargas sql --db FILE [--company N]: runs the dialect statements read from standard input, which
+// cargas sql --db FILE|URI [--company N]: runs the dialect statements read from standard input, which
 // lines holding a single '/' (or a ';', as in the schema scripts) separate, on a session opened as
 // the host does at login, and prints the rows of each query tab-separated under a header of its
 // column names, values in the plain form of result_output.h. The schema scripts' splitter cuts the
@@ -6,13 +6,12 @@
 // untouched, CR and LF included.
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/login_session.h"
 #include "cli/result_output.h"
-#include "erpdb/erpdb.h"
 #include "platform/core/errors.h"
 #include "platform/sqlite/script.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
 
@@ -24,19 +23,15 @@ int runSql(const QStringList &args)
     arguments.allowOnly({QStringLiteral("--db"), QStringLiteral("--company")});
     if (!arguments.positional().isEmpty())
         throw UsageError(QStringLiteral("sql reads its statements from standard input"));
-    const QString file = arguments.requiredText(QStringLiteral("--db"));
+    const QString database = arguments.requiredText(QStringLiteral("--db"));
     const qint64 company = arguments.integer(QStringLiteral("--company"), 1);
-    if (!QFileInfo(file).isFile())
-        throw platform::Error(QStringLiteral("%1: no such database file").arg(file));
 
     QFile input;
     if (!input.open(stdin, QIODevice::ReadOnly))
         throw platform::Error(QStringLiteral("cannot read standard input"));
     const QStringList statements = platform::sqlite::splitScript(QString::fromUtf8(input.readAll()));
 
-    erpdb::registerServerObjects();
-    const std::unique_ptr<platform::db::Connection> connection = platform::db::openConnection(file);
-    erpdb::login(*connection, double(company));
+    const std::unique_ptr<platform::db::Connection> connection = openLoggedIn(database, double(company));
     QTextStream out(stdout);
     out.setEncoding(QStringConverter::Utf8);
     for (qsizetype i = 0; i < statements.size(); ++i) {

@@ -2,18 +2,24 @@
 
 #include "erpdb/erpdb.h"
 #include "platform/core/errors.h"
+#include "platform/postgres/postgres_engine.h"
 
 #include <QFileInfo>
 
 namespace cli {
 
-LoginSession::LoginSession(const QString &path, double company)
+std::unique_ptr<platform::db::Connection> openLoggedIn(const QString &name, double company)
 {
-    if (!QFileInfo(path).isFile())
-        throw platform::Error(QStringLiteral("database file '%1' not found").arg(path));
+    if (!platform::postgres::isConnectionString(name) && !QFileInfo(name).isFile())
+        throw platform::Error(QStringLiteral("database file '%1' not found").arg(name));
     erpdb::registerServerObjects();
-    connection_ = platform::db::openConnection(path);
-    erpdb::login(*connection_, company);
+    std::unique_ptr<platform::db::Connection> connection = platform::db::openConnection(name);
+    erpdb::login(*connection, company);
+    return connection;
+}
+
+LoginSession::LoginSession(const QString &name, double company) : connection_(openLoggedIn(name, company))
+{
     handle_ = connection_->handle();
     database_.attachHandle(&handle_);
 }

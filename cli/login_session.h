@@ -10,13 +10,20 @@
 
 namespace cli {
 
+// Opens the ERP database `name` (a database file, or a PostgreSQL connection string) as a host
+// does at login. Raises platform::Error when the file is missing, DatabaseError when the database
+// cannot be opened or the login fails.
+std::unique_ptr<platform::db::Connection> openLoggedIn(const QString &name, double company);
+
 class LoginSession {
 public:
-    // Raises platform::Error when the file is missing, DatabaseError when it cannot be opened.
-    LoginSession(const QString &path, double company);
+    // As openLoggedIn.
+    LoginSession(const QString &name, double company);
     ~LoginSession();
     LoginSession(const LoginSession &) = delete;
     LoginSession &operator=(const LoginSession &) = delete;
+
+    platform::db::Connection &connection() const { return *connection_; }
 
 private:
     std::unique_ptr<platform::db::Connection> connection_;

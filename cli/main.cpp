@@ -13,21 +13,32 @@ const char kUsage[] =
     "usage: cargas <command> [options]\n"
     "\n"
     "commands:\n"
-    "  erpdb init FILE                      create an empty ERP database\n"
-    "  erpdb demo FILE [--loads N] [--seed S]  create a database filled with demo data\n"
-    "  sql --db FILE                        run statements from standard input ('/' lines or ';' end them)\n"
-    "  loads --db FILE --company N --from D --to D [--carrier N] [--vehicle N]\n"
+    "  erpdb init DB                        create an empty ERP database\n"
+    "  erpdb demo DB [--loads N] [--seed S]  create a database filled with demo data\n"
+    "  sql --db DB                          run statements from standard input ('/' lines or ';' end them)\n"
+    "  loads --db DB --company N --from D --to D [--carrier N] [--vehicle N]\n"
     "        [--format table|csv|json] [--out FILE.xlsx|FILE.xls]\n"
-    "        [--group-by carrier|vehicle|region|uf|transport|month]\n"
-    "                                       the shipped-loads inquiry; grouped: one row per group\n"
-    "                                       (with --out FILE.xlsx, and a chart of freight recorded vs paid)\n"
-    "  load-documents --db FILE --load N [--format table|csv|json]\n"
-    "                                       the documents of one load\n"
-    "  print-bills --db FILE --layout brantol|selvaris --company N --from D --to D\n"
-    "        [--status PIC] [--bills N,N,...] [--out FILE.txt|FILE.prn|FILE.pdf] [--printer QUEUE]\n"
-    "                                       print freight bills to a file and/or as one raw ESC/P\n"
-    "                                       job to a CUPS queue (prints the job id)\n"
+    "        [--group-by carrier|vehicle|region|uf|transport|month]
+"
+    "                                       the shipped-loads inquiry; grouped: one row per group
+"
+    "                                       (with --out FILE.xlsx, and a chart of freight recorded vs paid)
+"
+    "  load-documents --db DB --load N [--format table|csv|json]
+"
+    "                                       the documents of one load
+"
+    "  print-bills --db DB --layout brantol|selvaris --company N --from D --to D
+"
+    "        [--status PIC] [--bills N,N,...] [--out FILE.txt|FILE.prn|FILE.pdf] [--printer QUEUE]
+"
+    "                                       print freight bills to a file and/or as one raw ESC/P
+"
+    "                                       job to a CUPS queue (prints the job id)
+"
     "\n"
+    "DB is a database file, or a PostgreSQL URI (postgresql://user@host:port/database) or\n"
+    "key=value connection string; give its password through PGPASSWORD or ~/.pgpass.\n"
     "Dates are YYYY-MM-DD. Exit status: 0 success, 1 error, 2 bad arguments.\n";
 
 const cli::Command kCommands[] = {
@@ -52,8 +63,8 @@ int main(int argc, char **argv)
     // never shows anything: it runs offscreen, also inside a desktop session, and stays quiet outside one.
     platform::ui::useOffscreenPlatform();
     platform::ui::provideRuntimeFolder();
+    const QStringList args = platform::ui::hidePasswordsFromProcessList(argc, argv).mid(1);
     QApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
     if (args.isEmpty())
         return usageError(QStringLiteral("no command given"));
     if (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h") || args[0] == QLatin1String("help")) {

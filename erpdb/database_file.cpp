@@ -3,9 +3,12 @@
 #include "erpdb/bulk_insert.h"
 #include "erpdb/demo_generator.h"
 #include "erpdb/erpdb.h"
+#include "erpdb/native_transaction.h"
+#include "erpdb/postgres_database.h"
 #include "erpdb/schema.h"
 #include "erpdb/settings.h"
 #include "platform/core/errors.h"
+#include "platform/postgres/postgres_engine.h"
 #include "platform/sqlite/script.h"
 #include "platform/sqlite/server_clock.h"
 
@@ -164,6 +167,10 @@ void checkRolePassword(const QString &password)
 QString createDatabase(const QString &path, const QString &rolePassword)
 {
     const QString password = chosenPassword(rolePassword);
+    if (platform::postgres::isConnectionString(path)) {
+        postgres::createDatabase(path, password);
+        return password;
+    }
     writeDatabaseFile(path, true, password, true);
     NewFileGuard guard(path);
     useWriteAheadLog(nativeHandle(*platform::db::openConnection(path)));
@@ -182,14 +189,20 @@ std::unique_ptr<platform::db::Connection> createMemoryDatabase(const QString &ro
 
 QString storedRolePassword(platform::db::Connection &connection)
 {
+    // The server keeps only a digest of it.
+    if (connection.handle().engine == CARGAS_ENGINE_POSTGRES)
+        return {};
     return settings::read(connection, settings::rolePasswordKey(QString::fromLatin1(kRole))).asText();
 }
 
 void login(platform::db::Connection &connection, double company, const QString &rolePassword)
 {
-    const QString password = rolePassword.isEmpty() ? storedRolePassword(connection) : rolePassword;
+    QString password = rolePassword.isEmpty() ? storedRolePassword(connection) : rolePassword;
     if (password.isEmpty())
-        throw platform::Error(QStringLiteral("the database keeps no password for role %1").arg(QLatin1String(kRole)));
+        password = qEnvironmentVariable(kRolePasswordVariable);
+    if (password.isEmpty())
+        throw platform::Error(QStringLiteral("the password of role %1 is not known: set %2")
+                                  .arg(QLatin1String(kRole), QLatin1String(kRolePasswordVariable)));
     // The password goes into the statement's text (SET ROLE takes no bind values); checking its
     // characters first keeps the text a single SET ROLE.
     checkRolePassword(password);
@@ -201,19 +214,10 @@ void login(platform::db::Connection &connection, double company, const QString &
 
 DemoCounts fillDemoData(platform::db::Connection &connection, const DemoOptions &options)
 {
-    sqlite3 *db = nativeHandle(connection);
     const int today = int(std::lround(platform::sqlite::sysdate().datePart().days()));
-    demo::execute(db, "SAVEPOINT erpdb_demo");
-    DemoCounts counts;
-    try {
-        demo::Generator generator(db, options, today);
-        counts = generator.run();
-    } catch (...) {
-        // Undo what was written; the generator's error is the one to report.
-        sqlite3_exec(db, "ROLLBACK TO erpdb_demo; RELEASE erpdb_demo", nullptr, nullptr, nullptr);
-        throw;
-    }
-    demo::execute(db, "RELEASE erpdb_demo");
+    NativeTransaction transaction(connection);
+    const DemoCounts counts = demo::Generator(connection, options, today).run();
+    transaction.commit();
     settings::write(connection, QStringLiteral("DEMO_SEMENTE"), platform::Variant(QString::number(options.seed)));
     settings::write(connection, QStringLiteral("DEMO_ROMANEIOS"), platform::Variant(std::int64_t(counts.loads)));
     return counts;
@@ -221,6 +225,8 @@ DemoCounts fillDemoData(platform::db::Connection &connection, const DemoOptions 
 
 DemoCounts createDemoDatabase(const QString &path, const DemoOptions &options, const QString &rolePassword)
 {
+    if (platform::postgres::isConnectionString(path))
+        return postgres::createDemoDatabase(path, options, chosenPassword(rolePassword));
     writeDatabaseFile(path, false, chosenPassword(rolePassword), false);
     NewFileGuard guard(path);
     DemoCounts counts;

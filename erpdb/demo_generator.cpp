@@ -9,8 +9,8 @@ namespace {
 constexpr std::int64_t kLoadsPerDay = 40;
 } // namespace
 
-Generator::Generator(sqlite3 *db, const DemoOptions &options, int today)
-    : db_(db), options_(options), today_(today), random_(options.seed), tables_(db)
+Generator::Generator(platform::db::Connection &connection, const DemoOptions &options, int today)
+    : options_(options), today_(today), random_(options.seed), load_(connection), tables_(load_)
 {
     options_.loads = std::max<std::int64_t>(0, options_.loads);
     const std::int64_t days = std::max<std::int64_t>(1, (options_.loads + kLoadsPerDay - 1) / kLoadsPerDay);
@@ -38,6 +38,7 @@ DemoCounts Generator::run()
         if (options_.progress && ((i + 1) % step == 0 || i + 1 == total))
             options_.progress(QStringLiteral("romaneios"), i + 1, total);
     }
+    load_.finish();
     return counts_;
 }
 

@@ -28,7 +28,8 @@ inline constexpr int kCategoryTransportService = 5;
 class Generator {
 public:
     // `today` in days since 1899-12-30 (whole day).
-    Generator(sqlite3 *db, const DemoOptions &options, int today);
+    Generator(platform::db::Connection &connection, const DemoOptions &options, int today);
+    // Writes every row; they are all in the tables when it returns.
     DemoCounts run();
 
 private:
@@ -123,11 +124,11 @@ private:
     const char *cityName(int city) const;
     const char *cityUf(int city) const;
 
-    sqlite3 *db_;
     DemoOptions options_;
     int today_;
     int firstDay_;
     Random random_;
+    BulkLoad load_;
     Tables tables_;
     DemoCounts counts_;
 

@@ -6,7 +6,7 @@
 namespace erpdb::demo {
 
 struct Tables {
-    explicit Tables(sqlite3 *db);
+    explicit Tables(BulkLoad &load);
 
     // Reference rows
     BulkInsert documentModel;

@@ -1,7 +1,8 @@
 #pragma once
-// The ERP database for the embedded engine: its schema (every ERP schema in one SQLite file), the
-// server objects the module relies on, the role QUARV_USER, a demo data generator, and fresh
-// databases for tests. The module never depends on this library: the host, the `cargas` tool and
+// The ERP database: its schema (every ERP schema in one SQLite file, or as schemas of a PostgreSQL
+// database), the server objects the module relies on, the role QUARV_USER, a demo data generator,
+// and fresh databases for tests. On PostgreSQL the server objects are PL/pgSQL functions with the
+// same behaviour and texts (postgres_database.h). The module never depends on this library: the host, the `cargas` tool and
 // the tests link it and call registerServerObjects() once.
 //
 // Server objects (registered process-wide with the engine, so every SQLite connection has them):
@@ -28,8 +29,12 @@
 //                                                     else its fleet type; null when unknown
 //   quarv_nfe.descricao_situacao(situacao, 'NF'|'NS') QUARV_NFE.SITUACAO_DOCUMENTO's text; a null
 //                                                     'NS' status is 'A' (Normal)
+//   quarv.role_enabled                                1 when the connection enabled QUARV_USER, else
+//                                                     ORA-01031 (true on PostgreSQL, where the
+//                                                     tables' row-level policies call it)
 //   SET ROLE QUARV_USER IDENTIFIED BY p               p must equal the password the database stores
-//                                                     in QUARV.CONFIGURACAO_BANCO
+//                                                     in QUARV.CONFIGURACAO_BANCO (on PostgreSQL, a
+//                                                     salted digest only the owner reads)
 //
 // All functions: main (UI) thread only, like the engine.
 #include "platform/db/engine.h"
@@ -60,16 +65,20 @@ void checkRolePassword(const QString &password);
 // role password (generated when empty), in write-ahead-log mode (readers and a writer go on side by
 // side). Refuses a path where a file exists. Takes a few milliseconds (the schema is built once per
 // process and copied). Returns the role password.
+// Given a PostgreSQL connection string instead, creates the same in the database it names, which
+// must hold no ERP schema yet (postgres::createDatabase).
 QString createDatabase(const QString &path, const QString &rolePassword = {});
 
 // An empty ERP database in memory, private to the returned connection.
 std::unique_ptr<platform::db::Connection> createMemoryDatabase(const QString &rolePassword = {});
 
-// The role password stored in the database; empty when there is none. A secret: never log it.
+// The role password stored in the database; empty when there is none, and always on PostgreSQL,
+// which keeps only a digest. A secret: never log it.
 QString storedRolePassword(platform::db::Connection &connection);
 
-// Opens the session as the host does at login: SET ROLE QUARV_USER with `rolePassword` (the one
-// the database stores when empty), QUARV.SET_NLS_PARAMETERS, QUARV.PKG_QUARV.SET_EMPRESA(company).
+// Opens the session as the host does at login: SET ROLE QUARV_USER with `rolePassword` (when empty,
+// the one the database stores, else the environment's CARGAS_ROLE_PASSWORD),
+// QUARV.SET_NLS_PARAMETERS, QUARV.PKG_QUARV.SET_EMPRESA(company).
 void login(platform::db::Connection &connection, double company = 1, const QString &rolePassword = {});
 
 // --- Demo data -----------------------------------------------------------------------------------
@@ -94,13 +103,14 @@ struct DemoCounts {
 };
 
 // Fills an empty ERP database (fresh from createDatabase / createMemoryDatabase) with the demo
-// data of a meat distributor, dated relative to SYSDATE. Deterministic for a seed and a day. Runs
-// in one transaction of its own.
+// data of a meat distributor, dated relative to SYSDATE. Deterministic for a seed and a day, the
+// same rows on both engines. Runs in one transaction of its own (a savepoint inside an open one).
 DemoCounts fillDemoData(platform::db::Connection &connection, const DemoOptions &options);
 
 // Creates a database file filled with demo data, tuned for bulk loading (indexes built after the
 // rows, statistics gathered), in write-ahead-log mode. Refuses an existing file; removes a
-// half-written one on failure.
+// half-written one on failure. Given a PostgreSQL connection string, fills the empty database it
+// names, in one transaction (rows sent with COPY).
 DemoCounts createDemoDatabase(const QString &path, const DemoOptions &options, const QString &rolePassword = {});
 
 // --- Fresh databases for tests -------------------------------------------------------------------

@@ -365,23 +365,25 @@ CREATE TABLE quarv_pec.frete_ctrc (
 )SQL");
 }
 
+// Index names are unqualified: an index lives in its table's schema on PostgreSQL, which refuses
+// a schema in the name, and in the one database file on SQLite.
 QString indexesScript()
 {
     return QStringLiteral(R"SQL(
-CREATE INDEX quarv_ven.ix_romaneio_empresa_data ON quarv_ven.romaneio (codigo_empresa, data);
+CREATE INDEX ix_romaneio_empresa_data ON quarv_ven.romaneio (codigo_empresa, data);
 -- The statements filter loads by trunc(data); this index serves that expression as written.
-CREATE INDEX quarv_ven.ix_romaneio_empresa_dia ON quarv_ven.romaneio (codigo_empresa, TRUNC(data));
-CREATE INDEX quarv_ven.ix_pedido_romaneio ON quarv_ven.pedido (sequencial_romaneio);
-CREATE INDEX quarv_ven.ix_item_pedido_pedido ON quarv_ven.item_pedido (sequencial_pedido);
-CREATE INDEX quarv_ven.ix_produto_material ON quarv_ven.produto (codigo_material, quantidade_caixa);
-CREATE INDEX quarv_mat.ix_nota_saida_romaneio ON quarv_mat.nota_saida (sequencial_romaneio);
-CREATE INDEX quarv_mat.ix_nota_saida_pedido ON quarv_mat.nota_saida (sequencial_pedido);
-CREATE INDEX quarv_mat.ix_nota_saida_nota_fiscal ON quarv_mat.nota_saida (id_nota_fiscal);
-CREATE INDEX quarv_mat.ix_nota_entrada_doc_saida ON quarv_mat.nota_entrada_documentos (nota_saida_relacionada);
-CREATE INDEX quarv_mat.ix_nota_entrada_doc_entrada ON quarv_mat.nota_entrada_documentos (sequencial_nota_entrada);
-CREATE INDEX quarv_pec.ix_frete_ctrc_empresa_emissao ON quarv_pec.frete_ctrc (codigo_empresa, data_emissao);
-CREATE INDEX quarv_fin.ix_rel_titulo_nota_saida ON quarv_fin.relacionamento_titulo_receber (sequencial_nota_saida);
-CREATE INDEX quarv.ix_quarv_session_name ON quarv.quarv_session (name);
+CREATE INDEX ix_romaneio_empresa_dia ON quarv_ven.romaneio (codigo_empresa, TRUNC(data));
+CREATE INDEX ix_pedido_romaneio ON quarv_ven.pedido (sequencial_romaneio);
+CREATE INDEX ix_item_pedido_pedido ON quarv_ven.item_pedido (sequencial_pedido);
+CREATE INDEX ix_produto_material ON quarv_ven.produto (codigo_material, quantidade_caixa);
+CREATE INDEX ix_nota_saida_romaneio ON quarv_mat.nota_saida (sequencial_romaneio);
+CREATE INDEX ix_nota_saida_pedido ON quarv_mat.nota_saida (sequencial_pedido);
+CREATE INDEX ix_nota_saida_nota_fiscal ON quarv_mat.nota_saida (id_nota_fiscal);
+CREATE INDEX ix_nota_entrada_doc_saida ON quarv_mat.nota_entrada_documentos (nota_saida_relacionada);
+CREATE INDEX ix_nota_entrada_doc_entrada ON quarv_mat.nota_entrada_documentos (sequencial_nota_entrada);
+CREATE INDEX ix_frete_ctrc_empresa_emissao ON quarv_pec.frete_ctrc (codigo_empresa, data_emissao);
+CREATE INDEX ix_rel_titulo_nota_saida ON quarv_fin.relacionamento_titulo_receber (sequencial_nota_saida);
+CREATE INDEX ix_quarv_session_name ON quarv.quarv_session (name);
 )SQL");
 }
 

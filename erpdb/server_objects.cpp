@@ -3,6 +3,7 @@
 #include "erpdb/erpdb.h"
 
 #include "erpdb/settings.h"
+#include "platform/core/decimal.h"
 #include "platform/core/errors.h"
 #include "platform/sqlite/schema_names.h"
 #include "platform/sqlite/server_routines.h"
@@ -155,6 +156,49 @@ void checkAccounting(ServerSession &session, const Arguments &)
 
 // --- quarv_ven.valor_pedido, quarv_fro.descricao_equipamento, quarv_nfe.descricao_situacao -------
 
+// Decimal arithmetic, as Oracle's NUMBER does it: a value is read from the shortest text of its
+// double (what the database shows), so that 311.097 * 35 is 10888.395 and rounds to 10888.40,
+// where the product of the doubles (10888.394999...) would round down.
+__extension__ typedef __int128 Wide;
+
+struct Decimal {
+    Wide units = 0;  // value * 10^scale
+    int scale = 0;
+};
+
+Decimal decimalOf(double value)
+{
+    Decimal d;
+    bool fraction = false;
+    for (const char c : platform::shortestDigits(value)) {
+        if (c == '.') {
+            fraction = true;
+            continue;
+        }
+        d.units = d.units * 10 + (c - '0');
+        d.scale += fraction ? 1 : 0;
+    }
+    if (value < 0)
+        d.units = -d.units;
+    return d;
+}
+
+// a * b in cents, rounded half away from zero.
+Wide productInCents(double a, double b)
+{
+    const Decimal x = decimalOf(a);
+    const Decimal y = decimalOf(b);
+    Wide units = x.units * y.units;
+    int scale = x.scale + y.scale;
+    for (; scale < 2; ++scale)
+        units *= 10;
+    Wide divisor = 1;
+    for (; scale > 2; --scale)
+        divisor *= 10;
+    const Wide half = divisor / 2;
+    return units >= 0 ? (units + half) / divisor : -((-units + half) / divisor);
+}
+
 // The value of an order: its items' quantities at their unit prices, each rounded to cents. A
 // cancelled order (situacao 'C') ships nothing, so its value is 0.
 Variant orderValue(ServerSession &session, const Arguments &args)
@@ -162,13 +206,16 @@ Variant orderValue(ServerSession &session, const Arguments &args)
     const Variant order = numberArgument(args.at(0));
     if (order.isNull())
         return {};
-    const Variant value = firstValue(session.run(
-        QStringLiteral("select sum(round(nvl(i.quantidade, 0) * nvl(i.preco_unitario, 0), 2))"
+    const platform::db::ResultSet items = session.run(
+        QStringLiteral("select nvl(i.quantidade, 0), nvl(i.preco_unitario, 0)"
                        " from quarv_ven.item_pedido i where i.sequencial_pedido = :pedido"
                        " and not exists (select 1 from quarv_ven.pedido p"
                        " where p.sequencial_pedido = i.sequencial_pedido and p.situacao = 'C')"),
-        {{QStringLiteral("pedido"), order}}));
-    return value.isNull() ? Variant(0) : value;
+        {{QStringLiteral("pedido"), order}});
+    Wide cents = 0;
+    for (const auto &item : items.rows)
+        cents += productInCents(item[0].asFloat(), item[1].asFloat());
+    return Variant(double(cents) / 100.0);
 }
 
 // A vehicle's description: its own, else make and model, else its fleet type; null when unknown.
@@ -241,6 +288,15 @@ platform::sqlite::RoleCheck checkRole(ServerSession &session, const QString &rol
     return sameSecret(stored.asText().toUtf8(), password.toUtf8()) ? RoleCheck::Granted : RoleCheck::WrongPassword;
 }
 
+// quarv.role_enabled: whether the connection enabled QUARV_USER (1), else ORA-01031, as the
+// server engine's row-level policies answer.
+Variant roleEnabled(ServerSession &session, const Arguments &)
+{
+    if (!session.roleEnabled(QString::fromLatin1(kRole)))
+        throw platform::DatabaseError(QStringLiteral("ORA-01031: insufficient privileges"), 1031);
+    return Variant(1);
+}
+
 } // namespace
 
 void registerServerObjects()
@@ -262,6 +318,7 @@ void registerServerObjects()
     registerFunction(QStringLiteral("QUARV_VEN.VALOR_PEDIDO"), 1, orderValue);
     registerFunction(QStringLiteral("QUARV_FRO.DESCRICAO_EQUIPAMENTO"), 1, vehicleDescription);
     registerFunction(QStringLiteral("QUARV_NFE.DESCRICAO_SITUACAO"), 2, statusText);
+    registerFunction(QStringLiteral("QUARV.ROLE_ENABLED"), 0, roleEnabled);
     setRolePasswordCheck(checkRole);
 }
 

@@ -2,6 +2,7 @@
 
 #include "erpdb/erpdb.h"
 #include "platform/db/query.h"
+#include "platform/postgres/postgres_engine.h"
 
 HostSession::HostSession(const QString &databaseFile, double company)
     : database_(QLatin1String(kDatabaseName)), databaseFile_(databaseFile), company_(company)
@@ -18,7 +19,9 @@ void HostSession::writeSessionRows(int language)
     const QString rows[][2] = {
         {QStringLiteral("LANGUAGE"), QString::number(language)},
         {QStringLiteral("DEFAULT COMPANY"), QString::number(company_)},
-        {QStringLiteral("SERVER NAME"), databaseFile_},
+        {QStringLiteral("SERVER NAME"), platform::postgres::isConnectionString(databaseFile_)
+                                            ? platform::postgres::withoutPassword(databaseFile_)
+                                            : databaseFile_},
         {QStringLiteral("USER NAME"), QStringLiteral("QUARV")},
     };
     platform::db::Query insert{QLatin1String(kDatabaseName)};

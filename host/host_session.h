@@ -11,7 +11,8 @@ public:
     // The host's queries name this database.
     static constexpr char kDatabaseName[] = "HOST_DB";
 
-    // Opens the ERP database file and logs in (role, NLS parameters, company).
+    // Opens the ERP database (a file or a PostgreSQL connection string) and logs in (role, NLS
+    // parameters, company).
     HostSession(const QString &databaseFile, double company);
     // Clears the handed-over handle before the connection closes, as the module expects.
     ~HostSession() { handle_.native = nullptr; }
@@ -23,7 +24,7 @@ public:
     const cargas_db_handle *handle() const { return &handle_; }
 
     // Writes the hand-over rows on the host's connection: LANGUAGE, DEFAULT COMPANY and the
-    // connection keys, in this order.
+    // connection keys, in this order (a connection string without its password).
     void writeSessionRows(int language);
 
 private:

@@ -1,6 +1,7 @@
 // cargas-host: a small stand-in for the ERP. It opens the ERP database, logs in, writes the session
 // rows, loads libcargas.so, hands its connection over with DBSync and offers the module's windows
-// from its menu. Usage: cargas-host [DATABASE_FILE] [--company N] [--cycle N [--out DIR]]
+// from its menu. Usage: cargas-host [DATABASE_FILE | --db DB] [--company N] [--cycle N [--out DIR]]
+// DB is a database file or a PostgreSQL connection string; the module then gets a PostgreSQL handle.
 // With --cycle it shows nothing and runs the module's whole life N times instead (host_cycle.h).
 #include "host/freight_bill_window.h"
 #include "host/host_cycle.h"
@@ -8,6 +9,7 @@
 #include "host/host_session.h"
 #include "host/module_library.h"
 #include "platform/core/errors.h"
+#include "platform/postgres/postgres_engine.h"
 #include "platform/ui/services.h"
 #include "platform/ui/session_environment.h"
 
@@ -23,17 +25,20 @@ void declareOptions(QCommandLineParser &parser)
 {
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("database"), QStringLiteral("ERP database file (default var/demo.db)"));
+    parser.addOption({QStringLiteral("db"),
+                      QStringLiteral("ERP database: a file, or a PostgreSQL URI or key=value connection string (its "
+                                     "password through PGPASSWORD or ~/.pgpass)."),
+                      QStringLiteral("DB")});
     parser.addOption({QStringLiteral("company"), QStringLiteral("Company to log in with."), QStringLiteral("N"), QStringLiteral("1")});
     parser.addOption({QStringLiteral("cycle"), QStringLiteral("Run the module's headless cycle N times, then quit."), QStringLiteral("N")});
     parser.addOption({QStringLiteral("out"), QStringLiteral("Folder for the bills the cycle prints."), QStringLiteral("DIR")});
 }
 
-QStringList commandLine(int argc, char **argv)
+QString databaseOption(const QCommandLineParser &parser)
 {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    return arguments;
+    if (parser.isSet(QStringLiteral("db")))
+        return parser.value(QStringLiteral("db"));
+    return parser.positionalArguments().value(0, QStringLiteral("var/demo.db"));
 }
 
 } // namespace
@@ -45,7 +50,11 @@ int main(int argc, char **argv)
     // A first reading before the application object exists: help, bad options and the cycle show
     // no window, so they run offscreen and need no display.
     const auto helpAsked = [&parser] { return parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")); };
-    if (!parser.parse(commandLine(argc, argv)) || helpAsked() || parser.isSet(QStringLiteral("cycle"))) {
+    // The arguments as given; the process list shows them without passwords from here on.
+    const QStringList given = platform::ui::hidePasswordsFromProcessList(argc, argv);
+    const bool parsed = parser.parse(given);
+    const QString givenDatabase = databaseOption(parser);
+    if (!parsed || helpAsked() || parser.isSet(QStringLiteral("cycle"))) {
         platform::ui::useOffscreenPlatform();
     } else if (!platform::ui::displayConfigured()) {
         std::fputs("cargas-host: nenhuma tela disponível (DISPLAY não definido). Rode com xvfb-run -a, ou use --cycle.\n",
@@ -63,13 +72,16 @@ int main(int argc, char **argv)
         std::fputs(qPrintable(parser.helpText()), stdout);
         return 0;
     }
-    const QString file = parser.positionalArguments().value(0, QStringLiteral("var/demo.db"));
+    // The second reading sees the hidden passwords: the database comes from the first one.
+    const QString database = parsed ? givenDatabase : databaseOption(parser);
+    const bool server = platform::postgres::isConnectionString(database);
 
     try {
-        if (!QFile::exists(file))
-            throw platform::Error(QStringLiteral("Banco de dados %1 não encontrado. Crie-o com: cargas erpdb demo %1").arg(file));
+        if (!server && !QFile::exists(database))
+            throw platform::Error(
+                QStringLiteral("Banco de dados %1 não encontrado. Crie-o com: cargas erpdb demo %1").arg(database));
         const double company = parser.value(QStringLiteral("company")).toDouble();
-        HostSession session(QDir(file).absolutePath(), company);
+        HostSession session(server ? database : QDir(database).absolutePath(), company);
         if (parser.isSet(QStringLiteral("cycle"))) {
             HostCycleOptions options;
             bool ok = false;

@@ -37,13 +37,14 @@ extern "C" {
 #define CARGAS_DB_HANDLE_MAGIC 0x43524741u /* "CRGA" */
 #define CARGAS_DB_HANDLE_VERSION 1u
 
-enum cargas_db_engine { CARGAS_ENGINE_SQLITE = 1 };
+enum cargas_db_engine { CARGAS_ENGINE_SQLITE = 1, CARGAS_ENGINE_POSTGRES = 2 };
 
 typedef struct cargas_db_handle {
     uint32_t magic;   /* CARGAS_DB_HANDLE_MAGIC */
     uint32_t version; /* CARGAS_DB_HANDLE_VERSION */
     uint32_t engine;  /* enum cargas_db_engine */
-    void *native;     /* sqlite3 * for CARGAS_ENGINE_SQLITE; owned by the host */
+    void *native;     /* sqlite3 * for CARGAS_ENGINE_SQLITE, PGconn * for CARGAS_ENGINE_POSTGRES;
+                         owned by the host */
 } cargas_db_handle;
 
 typedef void(CARGAS_CALL *cargas_entry_point)(void *first, void *second, void *third);

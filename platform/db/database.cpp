@@ -113,6 +113,8 @@ void Database::closeDataSets()
 
 Connection &Database::connection()
 {
+    if (connection_ && !attached_ && connection_->lost())
+        connection_.reset();
     if (!connection_)
         open();
     return *connection_;

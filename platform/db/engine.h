@@ -1,7 +1,7 @@
 #pragma once
 // The interface between the database layer and an engine. A Connection runs statements written in
-// the Oracle dialect; the engine behind it translates them (the SQLite engine rewrites each distinct
-// text once and caches it). One thread at a time: the UI thread, or a worker it hands a statement to
+// the Oracle dialect; the engine behind it translates them (each engine rewrites each distinct text
+// once and caches it). One thread at a time: the UI thread, or a worker it hands a statement to
 // while it leaves the connection alone (platform/db/background_statement.h); interrupt() from any.
 #include "cargas/cargas.h"
 #include "platform/core/variant.h"
@@ -40,6 +40,10 @@ public:
     // From any thread: asks the statement running on another thread to stop as soon as it can; it
     // then fails with the engine's error. Does nothing when no statement runs.
     virtual void interrupt() {}
+    // Whether a connection of its own lost its server for good (the server restarted, the session
+    // was ended on the server). Its owner then opens a new one, with the login steps a reconnect
+    // at this level would skip.
+    virtual bool lost() const { return false; }
 };
 
 // How a connection of its own is opened.
@@ -49,11 +53,22 @@ struct OpenOptions {
     std::chrono::milliseconds lockTimeout{5000};
 };
 
-// Opens a connection of its own for the engine: for the embedded engine `serverName` is the database
-// file. Raises DatabaseError when it cannot be opened.
+// Opens a connection of its own. `serverName` chooses the engine: a PostgreSQL URI
+// ("postgresql://..." or "postgres://...") or a libpq "key=value ..." string (a name followed by
+// '=' at its start) opens the server engine; anything else is the embedded engine's database file.
+// Raises DatabaseError when it cannot be opened (never showing a password of the string).
 std::unique_ptr<Connection> openConnection(const QString &serverName, const OpenOptions &options = {});
 
-// Adopts a host's connection without taking ownership. Refuses, with DatabaseError and without
+// The error of a statement that waited longer than OpenOptions::lockTimeout for another
+// connection's lock, on every engine; `detail` is the engine's own message.
+[[noreturn]] void raiseLockedByAnotherConnection(const QString &detail, int code);
+// The error of a statement that reaches a connection while a worker runs one on it.
+[[noreturn]] void raiseConnectionBusy();
+// The error of a statement on an adopted connection after the host cleared its handle's `native`.
+[[noreturn]] void raiseClosedByHost();
+
+// Adopts a host's connection (sqlite3 * or PGconn *, by the handle's engine kind) without taking
+// ownership. Refuses, with DatabaseError and without
 // touching its native pointer, a null handle or one whose magic, version or engine kind is not ours.
 std::unique_ptr<Connection> adoptConnection(const cargas_db_handle *handle);
 

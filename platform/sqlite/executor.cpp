@@ -213,9 +213,7 @@ void raiseEngineError(sqlite3 *db)
     switch (engineCode & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        throw DatabaseError(QStringLiteral("O banco de dados está bloqueado por outra conexão; tente novamente em instantes (%1).")
-                                .arg(message),
-                            engineCode);
+        platform::db::raiseLockedByAnotherConnection(message, engineCode);
     default: break;
     }
     if (engineCode == SQLITE_READONLY_DBMOVED)

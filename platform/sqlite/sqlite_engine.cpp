@@ -4,15 +4,17 @@
 #include "platform/db/engine.h"
 #include "platform/sqlite/connection_state.h"
 #include "platform/sqlite/executor.h"
+#include "platform/sqlite/sqlite_engine.h"
 
 #include <algorithm>
 #include <climits>
 #include <mutex>
 
-namespace platform::db {
+namespace platform::sqlite {
 
-using platform::sqlite::ConnectionState;
-using platform::sqlite::StatementCache;
+using platform::db::Bindings;
+using platform::db::Connection;
+using platform::db::ResultSet;
 
 namespace {
 
@@ -26,7 +28,7 @@ public:
     EngineUse()
     {
         if (!gate().try_lock())
-            throw DatabaseError(QStringLiteral("Há uma consulta em andamento; aguarde o fim dela ou cancele-a."));
+            platform::db::raiseConnectionBusy();
     }
     ~EngineUse() { gate().unlock(); }
     EngineUse(const EngineUse &) = delete;
@@ -45,7 +47,7 @@ public:
     // `source` is the host's handle of an adopted connection (null for an own one): the host clears
     // its native pointer before it closes the connection, which is checked before every statement.
     SqliteConnection(sqlite3 *db, const cargas_db_handle *source)
-        : db_(db), interruptible_(db), source_(source), state_(&platform::sqlite::installEngine(db))
+        : db_(db), interruptible_(db), source_(source), state_(&installEngine(db))
     {
     }
     ~SqliteConnection() override
@@ -63,8 +65,8 @@ public:
         // Reads would go on from the removed file, showing data no one can change any more.
         int moved = 0;
         if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved)
-            platform::sqlite::raiseFileMoved(SQLITE_READONLY_DBMOVED);
-        return platform::sqlite::execute(*state_, sql, bindings, statements_.get());
+            raiseFileMoved(SQLITE_READONLY_DBMOVED);
+        return execute(*state_, sql, bindings, statements_.get());
     }
 
     cargas_db_handle handle() const override
@@ -93,7 +95,7 @@ private:
             statements_ = std::make_unique<StatementCache>();
             db_ = nullptr;
         }
-        throw DatabaseError(QStringLiteral("A conexão com o banco de dados foi fechada pelo sistema."));
+        platform::db::raiseClosedByHost();
     }
 
     sqlite3 *db_;
@@ -105,7 +107,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<Connection> openConnection(const QString &serverName, const OpenOptions &options)
+std::unique_ptr<Connection> openConnection(const QString &serverName, const platform::db::OpenOptions &options)
 {
     const EngineUse use;
     sqlite3 *db = nullptr;
@@ -133,21 +135,7 @@ std::unique_ptr<Connection> openConnection(const QString &serverName, const Open
 std::unique_ptr<Connection> adoptConnection(const cargas_db_handle *handle)
 {
     const EngineUse use;
-    // Only the handle's own fields are read before it is accepted: a refused handle's native
-    // pointer is never touched.
-    if (!handle)
-        throw DatabaseError(QStringLiteral("Invalid database handle: null"));
-    if (handle->magic != CARGAS_DB_HANDLE_MAGIC)
-        throw DatabaseError(QStringLiteral("Invalid database handle: not a Cargas database handle"));
-    if (handle->version != CARGAS_DB_HANDLE_VERSION)
-        throw DatabaseError(QStringLiteral("Invalid database handle: interface version %1, expected %2")
-                                .arg(handle->version)
-                                .arg(CARGAS_DB_HANDLE_VERSION));
-    if (handle->engine != CARGAS_ENGINE_SQLITE)
-        throw DatabaseError(QStringLiteral("Invalid database handle: engine %1 is not supported").arg(handle->engine));
-    if (!handle->native)
-        throw DatabaseError(QStringLiteral("Invalid database handle: no connection"));
     return std::make_unique<SqliteConnection>(static_cast<sqlite3 *>(handle->native), handle);
 }
 
-} // namespace platform::db
+} // namespace platform::sqlite

@@ -130,6 +130,19 @@ TEST(ErpSchema, DatabasesOfTheToolKeepAWriteAheadLogAndTestDatabasesTheRollbackJ
     EXPECT_EQ(journalMode(temporary.path()), QStringLiteral("delete"));
 }
 
+TEST(ErpSchema, AFileWithoutTheErpSettingsHasNoRoles)
+{
+    erpdb::registerServerObjects();
+    const QString password = erpdb::generateRolePassword();
+    try {
+        platform::db::openConnection(QStringLiteral(":memory:"))
+            ->run(QStringLiteral("SET ROLE QUARV_USER IDENTIFIED BY \"%1\"").arg(password), {});
+        FAIL() << "a role was granted without the ERP's settings";
+    } catch (const platform::DatabaseError &e) {
+        EXPECT_TRUE(e.message().startsWith(QLatin1String("ORA-01924"))) << e.message().toStdString();
+    }
+}
+
 TEST(ErpSchema, RolePasswordsMustBeSafeInsideTheSetRoleText)
 {
     EXPECT_NO_THROW(erpdb::checkRolePassword(erpdb::generateRolePassword()));

@@ -1,24 +1,22 @@
-// The ERP server objects as the module's statements call them.
+// The ERP server objects as the module's statements call them, on the engine the test target
+// names (the same tests run on SQLite and on PostgreSQL).
 #include "erpdb/erpdb.h"
 #include "platform/core/errors.h"
-#include "platform/sqlite/server_routines.h"
+#include "tests/erpdb/engine_database.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 namespace {
 
+using erpdb_testing::Engine;
+using erpdb_testing::EngineDatabase;
 using platform::Variant;
 using platform::db::Bindings;
 using platform::db::Connection;
 
-class ServerObjects : public ::testing::Test {
+class ServerObjects : public ::testing::TestWithParam<Engine> {
 protected:
-    void SetUp() override
-    {
-        erpdb::registerServerObjects();
-        db = erpdb::createMemoryDatabase();
-    }
+    void SetUp() override { db = database.open(); }
 
     Variant scalar(const QString &sql, const Bindings &bindings = {}) { return scalarOn(*db, sql, bindings); }
     static Variant scalarOn(Connection &connection, const QString &sql, const Bindings &bindings = {})
@@ -27,19 +25,31 @@ protected:
         return result.rows.at(0).at(0);
     }
     void run(const QString &sql, const Bindings &bindings = {}) { db->run(sql, bindings); }
-    static platform::sqlite::ServerSession &session(Connection &connection)
+    // Whether the connection enabled QUARV_USER, as the server sees it.
+    static bool roleEnabled(Connection &connection)
     {
-        return platform::sqlite::serverSession(static_cast<sqlite3 *>(connection.handle().native));
+        try {
+            return connection.run(QStringLiteral("select 1 from dual where quarv.role_enabled()"), {}).rows.size() == 1;
+        } catch (const platform::DatabaseError &e) {
+            EXPECT_TRUE(e.message().startsWith(QLatin1String("ORA-01031"))) << e.message().toStdString();
+            return false;
+        }
+    }
+    static QString month(Connection &connection)
+    {
+        return scalarOn(connection,
+                        QStringLiteral("select INITCAP(TO_CHAR(TO_DATE('2024-02-05', 'YYYY-MM-DD'), 'mon/yyyy')) from dual"))
+            .asText();
     }
 
+    const EngineDatabase database{GetParam()};
     std::unique_ptr<Connection> db;
 };
 
-TEST_F(ServerObjects, CurrentCompanyBelongsToEachConnection)
+TEST_P(ServerObjects, CurrentCompanyBelongsToEachConnection)
 {
-    const erpdb::TemporaryDatabase file;
-    const auto first = file.open();
-    const auto second = file.open();
+    const auto &first = db;
+    const auto second = database.open();
     const QString get = QStringLiteral("select QUARV.PKG_QUARV.Get_Empresa EMPRESA from dual");
     EXPECT_TRUE(scalarOn(*first, get).isNull());
 
@@ -53,16 +63,15 @@ TEST_F(ServerObjects, CurrentCompanyBelongsToEachConnection)
     EXPECT_THROW(first->run(set, {{QStringLiteral("empresa"), Variant("abc")}}), platform::DatabaseError);
 }
 
-TEST_F(ServerObjects, NlsParametersSwitchTheDateLanguageToBrazilianPortuguese)
+TEST_P(ServerObjects, NlsParametersSwitchTheDateLanguageToBrazilianPortuguese)
 {
-    const QString month = QStringLiteral("select INITCAP(TO_CHAR(TO_DATE('2024-02-05', 'YYYY-MM-DD'), 'mon/yyyy')) from dual");
-    EXPECT_EQ(scalar(month).asText(), QStringLiteral("Feb/2024"));
+    EXPECT_EQ(month(*db), QStringLiteral("Feb/2024"));
     run(QStringLiteral("BEGIN QUARV.SET_NLS_PARAMETERS; END;"));
-    EXPECT_EQ(session(*db).dateLanguage(), QStringLiteral("BRAZILIAN PORTUGUESE"));
-    EXPECT_EQ(scalar(month).asText(), QStringLiteral("Fev/2024"));
+    EXPECT_EQ(month(*db), QStringLiteral("Fev/2024"));
+    EXPECT_EQ(month(*database.open()), QStringLiteral("Feb/2024"));
 }
 
-TEST_F(ServerObjects, CompanyPermissionComesFromThePermittedCompanies)
+TEST_P(ServerObjects, CompanyPermissionComesFromThePermittedCompanies)
 {
     run(QStringLiteral("insert into quarv_fis.empresa (codigo_empresa, razao_social) values (1, 'Um')"));
     run(QStringLiteral("insert into quarv_fis.empresa (codigo_empresa, razao_social) values (2, 'Dois')"));
@@ -77,7 +86,7 @@ TEST_F(ServerObjects, CompanyPermissionComesFromThePermittedCompanies)
     EXPECT_EQ(listed.rows[0][0].asInteger(), 2);
 }
 
-TEST_F(ServerObjects, ErrorTextsComeFromTheMessageTableOrStayRaw)
+TEST_P(ServerObjects, ErrorTextsComeFromTheMessageTableOrStayRaw)
 {
     run(QStringLiteral("insert into quarv.mensagem_erro (id_mensagem, trecho, mensagem)"
                        " values (100, 'ORA-00001: unique constraint (QUARV_VEN.PK_ROMANEIO)', 'Romaneio já existe.')"));
@@ -99,7 +108,7 @@ TEST_F(ServerObjects, ErrorTextsComeFromTheMessageTableOrStayRaw)
             << c.raised;
 }
 
-TEST_F(ServerObjects, InconsistencyPackageWritesAndClearsTheConnectionsInconsistencies)
+TEST_P(ServerObjects, InconsistencyPackageWritesAndClearsTheConnectionsInconsistencies)
 {
     const QString note = QStringLiteral(
         "BEGIN QUARV_FIS.PKG_INCONSISTENCIA_CONTABIL.registra_inconsistencia(:e, :d, :c, :s, :n, :t); END;");
@@ -135,9 +144,10 @@ TEST_F(ServerObjects, InconsistencyPackageWritesAndClearsTheConnectionsInconsist
     EXPECT_EQ(scalar(count).asInteger(), 0);
 }
 
-TEST_F(ServerObjects, OrderValueSumsItsItemsAtTheirPricesAndIsZeroWhenCancelled)
+TEST_P(ServerObjects, OrderValueSumsItsItemsAtTheirPricesAndIsZeroWhenCancelled)
 {
-    // Orders 10 (no order row), 11 open, 12 cancelled, 13 with a null status.
+    // Orders 10 and 14 (no order row), 11 open, 12 cancelled, 13 with a null status; 311.097 * 35
+    // is 10888.395 in decimal and rounds up, though the product of the doubles is a hair below.
     run(QStringLiteral("insert into quarv_ven.pedido (sequencial_pedido, situacao) values (11, 'A')"));
     run(QStringLiteral("insert into quarv_ven.pedido (sequencial_pedido, situacao) values (12, 'C')"));
     run(QStringLiteral("insert into quarv_ven.pedido (sequencial_pedido, situacao) values (13, null)"));
@@ -146,7 +156,8 @@ TEST_F(ServerObjects, OrderValueSumsItsItemsAtTheirPricesAndIsZeroWhenCancelled)
         int order;
         double quantity;
         double price;
-    } items[] = {{1, 10, 2, 10.555}, {2, 10, 1.5, 3.333}, {3, 11, 100, 1}, {4, 12, 4, 50}, {5, 13, 3, 7}};
+    } items[] = {{1, 10, 2, 10.555}, {2, 10, 1.5, 3.333}, {3, 11, 100, 1}, {4, 12, 4, 50}, {5, 13, 3, 7},
+                 {6, 14, 311.097, 35}};
     for (const auto &i : items)
         run(QStringLiteral("insert into quarv_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, quantidade, preco_unitario)"
                            " values (:item, :pedido, :quantidade, :preco)"),
@@ -158,13 +169,13 @@ TEST_F(ServerObjects, OrderValueSumsItsItemsAtTheirPricesAndIsZeroWhenCancelled)
     const struct {
         double order;
         double expected;
-    } cases[] = {{10, 21.11 + 5.0}, {11, 100}, {12, 0}, {13, 21}, {99, 0}};
+    } cases[] = {{10, 21.11 + 5.0}, {11, 100}, {12, 0}, {13, 21}, {14, 10888.40}, {99, 0}};
     for (const auto &c : cases)
         EXPECT_DOUBLE_EQ(scalar(value, {{QStringLiteral("pedido"), Variant(c.order)}}).asFloat(), c.expected) << c.order;
     EXPECT_TRUE(scalar(value, {{QStringLiteral("pedido"), Variant()}}).isNull());
 }
 
-TEST_F(ServerObjects, VehicleDescriptionPrefersItsOwnThenMakeAndModelThenFleetType)
+TEST_P(ServerObjects, VehicleDescriptionPrefersItsOwnThenMakeAndModelThenFleetType)
 {
     run(QStringLiteral("insert into quarv_fro.tipo_frota (codigo_tipo, descricao) values (4, 'Truck')"));
     run(QStringLiteral("insert into quarv_fro.equipamento (codigo_equipamento, codigo_tipo, descricao, marca, modelo)"
@@ -187,7 +198,7 @@ TEST_F(ServerObjects, VehicleDescriptionPrefersItsOwnThenMakeAndModelThenFleetTy
     }
 }
 
-TEST_F(ServerObjects, StatusTextsForElectronicInvoicesAndInvoices)
+TEST_P(ServerObjects, StatusTextsForElectronicInvoicesAndInvoices)
 {
     const QString text = QStringLiteral("select substr(quarv_nfe.descricao_situacao(:situacao, :tipo), 1, 255) from dual");
     const struct {
@@ -207,9 +218,9 @@ TEST_F(ServerObjects, StatusTextsForElectronicInvoicesAndInvoices)
     }
 }
 
-TEST_F(ServerObjects, SetRoleChecksThePasswordTheDatabaseStores)
+TEST_P(ServerObjects, SetRoleChecksThePasswordTheDatabaseStores)
 {
-    const QString password = erpdb::storedRolePassword(*db);
+    const QString password = database.rolePassword();
     ASSERT_EQ(password.size(), 29);
     try {
         run(QStringLiteral("SET ROLE QUARV_USER IDENTIFIED BY \"WRONG%1\"").arg(password.left(20)));
@@ -217,28 +228,30 @@ TEST_F(ServerObjects, SetRoleChecksThePasswordTheDatabaseStores)
     } catch (const platform::DatabaseError &e) {
         EXPECT_TRUE(e.message().startsWith(QLatin1String("ORA-01979"))) << e.message().toStdString();
     }
-    EXPECT_FALSE(session(*db).roleEnabled(QStringLiteral("QUARV_USER")));
-    EXPECT_THROW(run(QStringLiteral("SET ROLE DBA IDENTIFIED BY \"%1\"").arg(password)), platform::DatabaseError);
-
-    run(QStringLiteral("SET ROLE QUARV_USER IDENTIFIED BY \"%1\"").arg(password));
-    EXPECT_TRUE(session(*db).roleEnabled(QStringLiteral("QUARV_USER")));
-
-    // A database without the ERP's settings has no roles.
+    EXPECT_FALSE(roleEnabled(*db));
     try {
-        platform::db::openConnection(QStringLiteral(":memory:"))->run(QStringLiteral("SET ROLE QUARV_USER IDENTIFIED BY \"%1\"").arg(password), {});
-        FAIL() << "a role was granted without the ERP's settings";
+        run(QStringLiteral("SET ROLE DBA IDENTIFIED BY \"%1\"").arg(password));
+        FAIL() << "an unknown role was granted";
     } catch (const platform::DatabaseError &e) {
         EXPECT_TRUE(e.message().startsWith(QLatin1String("ORA-01924"))) << e.message().toStdString();
     }
+
+    run(QStringLiteral("SET ROLE QUARV_USER IDENTIFIED BY \"%1\"").arg(password));
+    EXPECT_TRUE(roleEnabled(*db));
+    EXPECT_FALSE(roleEnabled(*database.open()));
+    run(QStringLiteral("SET ROLE NONE"));
+    EXPECT_FALSE(roleEnabled(*db));
 }
 
-TEST_F(ServerObjects, LoginOpensTheSessionAsTheHostDoes)
+TEST_P(ServerObjects, LoginOpensTheSessionAsTheHostDoes)
 {
-    const erpdb::TemporaryDatabase file;
-    const auto connection = file.login(4);
-    EXPECT_TRUE(session(*connection).roleEnabled(QStringLiteral("QUARV_USER")));
-    EXPECT_EQ(session(*connection).dateLanguage(), QStringLiteral("BRAZILIAN PORTUGUESE"));
+    const auto connection = database.login(4);
+    EXPECT_TRUE(roleEnabled(*connection));
+    EXPECT_EQ(month(*connection), QStringLiteral("Fev/2024"));
     EXPECT_EQ(scalarOn(*connection, QStringLiteral("select QUARV.PKG_QUARV.Get_Empresa EMPRESA from dual")).asInteger(), 4);
 }
+
+INSTANTIATE_TEST_SUITE_P(CARGAS_TEST_ENGINE, ServerObjects, ::testing::Values(erpdb_testing::kTestEngine),
+                         erpdb_testing::engineTestName);
 
 } // namespace

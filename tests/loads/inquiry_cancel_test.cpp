@@ -4,50 +4,20 @@
 #include "loads/TF_ConsultaCargasExpedidasDetalhe.h"
 #include "platform/ui/busy_panel.h"
 #include "platform/ui/grid_view.h"
+#include "tests/loads/busy_wait.h"
 #include "tests/loads/inquiry_fixture.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <sqlite3.h>
 #include <utility>
 
 namespace {
 
 using platform::ui::BusyPanel;
-
-// Runs `action` once `ready()` holds, checked as the application handles events. After ten seconds
-// the test fails, every busy window is cancelled and modal windows closed, so a broken wait never
-// hangs the run.
-void whenReady(std::function<bool()> ready, std::function<void()> action)
-{
-    auto *poll = new QTimer;
-    auto *clock = new QElapsedTimer;
-    clock->start();
-    QObject::connect(poll, &QTimer::timeout, poll, [=] {
-        const bool timedOut = clock->elapsed() > 10000;
-        if (!ready() && !timedOut)
-            return;
-        poll->deleteLater();
-        delete clock;
-        if (!timedOut) {
-            action();
-            return;
-        }
-        ADD_FAILURE() << "the awaited state never came";
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            for (BusyPanel *panel : window->findChildren<BusyPanel *>())
-                panel->cancel();
-        }
-        if (QWidget *modal = QApplication::activeModalWidget())
-            modal->close();
-    });
-    poll->start(5);
-}
-
-BusyPanel *panelOf(QWidget *window) { return window ? window->findChild<BusyPanel *>() : nullptr; }
-bool showsBusy(QWidget *window) { return panelOf(window) && panelOf(window)->isVisible(); }
+using loads_testing::panelOf;
+using loads_testing::showsBusy;
+using loads_testing::whenReady;
 
 class InquiryCancel : public loads_testing::InquiryWindow {
 protected:
