@@ -74,8 +74,12 @@ int oracleCode(const QString &message)
     const QByteArray sqlState = state ? QByteArray(state) : QByteArray();
     if (sqlState == "55P03")  // lock_not_available: lock_timeout ran out
         platform::db::raiseLockedByAnotherConnection(message, 54);
-    if (sqlState == "57014")  // query_canceled
+    if (sqlState == "57014") {  // query_canceled: a cancel request, or the server's statement_timeout
+        if (message.contains(QLatin1String("statement timeout")))
+            throw DatabaseError(QStringLiteral("O comando excedeu o tempo máximo que o servidor de banco de dados "
+                                               "permite (statement_timeout) e foi interrompido."));
         throw DatabaseError(QStringLiteral("interrupted"), 1013);
+    }
     throw DatabaseError(message, oracleCode(message));
 }
 

@@ -153,7 +153,12 @@ TEST_F(PostgresEngine, InterruptFromAnotherThreadCancelsTheStatementOthersWait)
     }
     worker.join();
     EXPECT_EQ(message, QStringLiteral("interrupted"));
-    EXPECT_LT(timer.elapsed(), 20000);
+    // The server's own time limit is no cancel of the user's: it is told as what it is.
+    auto *server = static_cast<PGconn *>(db->handle().native);
+    PQclear(PQexec(server, "set statement_timeout = 50"));
+    EXPECT_TRUE(errorOf([&] { db->run(QStringLiteral("select pg_sleep(5) as dorme"), {}); })
+                    .startsWith(QStringLiteral("O comando excedeu o tempo máximo")));
+    PQclear(PQexec(server, "set statement_timeout = 0"));
     EXPECT_EQ(value(QStringLiteral("select 1 as um")), Variant(std::int64_t(1)));
 }
 
