@@ -18,24 +18,15 @@ const char kUsage[] =
     "  sql --db DB                          run statements from standard input ('/' lines or ';' end them)\n"
     "  loads --db DB --company N --from D --to D [--carrier N] [--vehicle N]\n"
     "        [--format table|csv|json] [--out FILE.xlsx|FILE.xls]\n"
-    "        [--group-by carrier|vehicle|region|uf|transport|month]
-"
-    "                                       the shipped-loads inquiry; grouped: one row per group
-"
-    "                                       (with --out FILE.xlsx, and a chart of freight recorded vs paid)
-"
-    "  load-documents --db DB --load N [--format table|csv|json]
-"
-    "                                       the documents of one load
-"
-    "  print-bills --db DB --layout brantol|selvaris --company N --from D --to D
-"
-    "        [--status PIC] [--bills N,N,...] [--out FILE.txt|FILE.prn|FILE.pdf] [--printer QUEUE]
-"
-    "                                       print freight bills to a file and/or as one raw ESC/P
-"
-    "                                       job to a CUPS queue (prints the job id)
-"
+    "        [--group-by carrier|vehicle|region|uf|transport|month]\n"
+    "                                       the shipped-loads inquiry; grouped: one row per group\n"
+    "                                       (with --out FILE.xlsx, and a chart of freight recorded vs paid)\n"
+    "  load-documents --db DB --load N [--format table|csv|json]\n"
+    "                                       the documents of one load\n"
+    "  print-bills --db DB --layout brantol|selvaris --company N --from D --to D\n"
+    "        [--status PIC] [--bills N,N,...] [--out FILE.txt|FILE.prn|FILE.pdf] [--printer QUEUE]\n"
+    "                                       print freight bills to a file and/or as one raw ESC/P\n"
+    "                                       job to a CUPS queue (prints the job id)\n"
     "\n"
     "DB is a database file, or a PostgreSQL URI (postgresql://user@host:port/database) or\n"
     "key=value connection string; give its password through PGPASSWORD or ~/.pgpass.\n"
