@@ -37,10 +37,6 @@ void provideRuntimeFolder()
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
 }
 
-} // namespace platform::ui
-
-namespace platform::ui {
-
 QStringList hidePasswordsFromProcessList(int argc, char **argv)
 {
     QStringList arguments;

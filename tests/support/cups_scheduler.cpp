@@ -9,6 +9,8 @@
 #include <netinet/in.h>
 #include <pwd.h>
 #include <stdexcept>
+#include <csignal>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -155,6 +157,9 @@ CupsScheduler::CupsScheduler() : previousServer_(qgetenv("CUPS_SERVER"))
     }
 
     cupsd_.setProcessChannelMode(QProcess::MergedChannels);
+    // The scheduler ends with the test program also when the program never reaches the destructor
+    // (a crash, a kill on timeout).
+    cupsd_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     cupsd_.start(cupsProgram(QStringLiteral("cupsd")), {QStringLiteral("-f"), QStringLiteral("-c"), root + QStringLiteral("/cupsd.conf"),
                                            QStringLiteral("-s"), root + QStringLiteral("/cups-files.conf")});
     const QByteArray socketPath = QFile::encodeName(socketPath_);

@@ -36,7 +36,7 @@ public:
         if (!folder_.isValid())
             throw std::runtime_error("cannot create the cluster's folder");
         if (primary)
-            port_ = runChecked(kScript, {QStringLiteral("standby"), primary->folder_.path(), folder_.path()}).toInt();
+            port_ = runChecked(kScript, {QStringLiteral("standby"), primary->folder_.path(), folder_.path(), owner()}).toInt();
         else
             restart();
     }
@@ -76,11 +76,14 @@ public:
     }
 
     void stop() override { runChecked(kScript, {QStringLiteral("stop"), folder_.path()}); }
-    void restart() override { port_ = runChecked(kScript, {QStringLiteral("start"), folder_.path()}).toInt(); }
+    void restart() override { port_ = runChecked(kScript, {QStringLiteral("start"), folder_.path(), owner()}).toInt(); }
     std::unique_ptr<PostgresCluster> startStandby() override { return std::make_unique<ScriptCluster>(this); }
 
 private:
     static qint64 processId() { return qint64(::getpid()); }
+    // The script removes the cluster once this process is gone, also when it never reaches its
+    // destructor.
+    static QString owner() { return QString::number(processId()); }
 
     QTemporaryDir folder_;
     int port_ = 0;

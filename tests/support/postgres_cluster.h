@@ -1,8 +1,8 @@
 #pragma once
 // A throwaway PostgreSQL cluster for tests (scripts/pg-cluster): created in a temporary folder on
 // first use, listening on a free loopback port and a unix socket in that folder, stopped and
-// removed when the test program ends (also after a failed test). Run as root, the server runs as
-// the system user postgres.
+// removed when the test program ends, however it ends (a failed test, a crash, a kill). Run as
+// root, the server runs as the system user postgres.
 //   auto &cluster = testing_support::postgresCluster();
 //   const QString uri = cluster.createDatabase();   // a new empty database, superuser URI
 #include <QString>
