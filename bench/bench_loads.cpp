@@ -1,17 +1,20 @@
-// The shipped-loads statements on generated demo databases of 10,000 and 1,000,000 loads: the
-// one-day inquiry must cost the same on both (every branch reads the period through an index),
-// plus the one-month inquiry and the detail statement on the large one.
+// The shipped-loads statements on generated demo databases of 10,000 and 1,000,000 loads, on the
+// embedded engine and on a PostgreSQL server: the one-day inquiry, the one-month inquiry and the
+// load documents must cost about the same on both sizes (every branch reads the period through an
+// index), and the server's cost is set beside the embedded one's.
 //
-// The databases are generated once into a cache folder (CARGAS_BENCH_CACHE, else
-// <build>/bench-data) and reused; a database dates its loads up to the day it was generated, so
-// the inquiry's day is the latest load day found in it. Before the timings the query plan of
-// every branch is printed, and the run fails when a branch does not read romaneio through the
-// period's index or when a step scans a source once per row of another.
+// The databases are generated once (see demo_databases.h) and reused; a database dates its loads
+// up to the day it was generated, so the inquiry's day is the latest load day found in it. Before
+// the timings the query plans of the 1,000,000-load databases are printed, and the run fails when
+// a branch does not read romaneio through the period's index, when a step scans a source once per
+// row of another (SQLite) or when the server reads romaneio sequentially.
 //
-// Then the inquiry runs once for 1, 3, 6, 12 and 36 months ending on that day, each beside its
-// floor: the same period's loads, orders, items and invoices read through the indexes by a plain
-// join with one count. The cost must grow in proportion to the loads: the time per row of 36
-// months within 1.5 times that of one month, and the 36-month inquiry within 5 times its floor.
+// Then, on each engine, the inquiry runs once for 1, 3, 6, 12 and 36 months ending on that day,
+// each beside its floor: the same period's loads, orders, items and invoices read through the
+// indexes by a plain join with one count. The cost must grow in proportion to the loads: the time
+// per row of 36 months within 1.5 times that of one month, and the 36-month inquiry within 5 times
+// its floor.
+#include "bench/demo_databases.h"
 #include "erpdb/erpdb.h"
 #include "loads/load_statements.h"
 #include "platform/core/errors.h"
@@ -20,9 +23,7 @@
 #include "platform/sqlite/dialect_adapter.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -32,59 +33,49 @@
 
 namespace {
 
+using bench::Engine;
 using platform::DateTime;
 using platform::Variant;
 
-QString cacheFolder()
-{
-    const QString configured = qEnvironmentVariable("CARGAS_BENCH_CACHE");
-    // The binary sits in <build>/bin: the cache goes beside it, in <build>/bench-data.
-    return configured.isEmpty() ? QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../bench-data"))
-                                : configured;
-}
+constexpr std::int64_t kSmall = 10000;
+constexpr std::int64_t kLarge = 1000000;
+constexpr Engine kEngines[] = {Engine::Sqlite, Engine::Postgres};
 
 // One generated database, opened as a host does at login.
 class DemoDatabase {
 public:
-    explicit DemoDatabase(std::int64_t loads)
+    DemoDatabase(Engine engine, std::int64_t loads)
+        : engine_(engine), connection_(platform::db::openConnection(bench::demoDatabase(engine, loads)))
     {
-        QDir().mkpath(cacheFolder());
-        path_ = QDir(cacheFolder()).filePath(QStringLiteral("demo-%1-loads.db").arg(loads));
-        if (!QFileInfo::exists(path_)) {
-            std::fprintf(stderr, "generating %s (once)...\n", qPrintable(path_));
-            erpdb::DemoOptions options;
-            options.loads = loads;
-            options.seed = 1;
-            options.progress = [](const QString &, std::int64_t done, std::int64_t total) {
-                std::fprintf(stderr, "\r  %lld of %lld loads", static_cast<long long>(done), static_cast<long long>(total));
-            };
-            erpdb::createDemoDatabase(path_, options);
-            std::fprintf(stderr, "\n");
-        }
-        connection_ = platform::db::openConnection(path_);
-        // The busiest company of the latest load day, and that day.
-        const auto latest = connection_->run(QStringLiteral(
-            "select trunc(max(r.data)) dia from quarv_ven.romaneio r"), {});
-        day_ = latest.rows.at(0).at(0).asDateTime();
-        const auto busiest = connection_->run(QStringLiteral(
-            "select r.codigo_empresa, count(*) from quarv_ven.romaneio r"
-            " where r.data >= :dia group by r.codigo_empresa order by 2 desc"),
-            {{QStringLiteral("dia"), Variant(day_)}});
-        company_ = busiest.rows.at(0).at(0).asFloat();
+        erpdb::login(*connection_, 1);
+        day_ = connection_->run(QStringLiteral("select trunc(max(r.data)) dia from quarv_ven.romaneio r"), {})
+                   .rows.at(0).at(0).asDateTime();
+        company_ = busiestCompany(DateTime(day_.days() - 29), day_);
         erpdb::login(*connection_, company_);
     }
 
+    // The company with the most loads from `from` to `to`: each statement is timed on the busiest
+    // company of its period, so that both sizes of database give it about the same rows.
+    double busiestCompany(const DateTime &from, const DateTime &to) const
+    {
+        return connection_->run(QStringLiteral(
+            "select r.codigo_empresa, count(*) from quarv_ven.romaneio r"
+            " where trunc(r.data) between :desde and :ate group by r.codigo_empresa order by 2 desc, 1"),
+            {{QStringLiteral("desde"), Variant(from)}, {QStringLiteral("ate"), Variant(to)}})
+            .rows.at(0).at(0).asFloat();
+    }
+
+    Engine engine() const { return engine_; }
     platform::db::Connection &connection() const { return *connection_; }
     cargas_db_handle handle() const { return connection_->handle(); }
-    sqlite3 *native() const { return static_cast<sqlite3 *>(handle().native); }
     double company() const { return company_; }
     DateTime day() const { return day_; }
 
 private:
-    QString path_;
+    Engine engine_;
     std::unique_ptr<platform::db::Connection> connection_;
-    double company_ = 1;
     DateTime day_;
+    double company_ = 1;  // the busiest of the 30 days up to day_
 };
 
 // Data_Base itself: each benchmark lends it the database it measures.
@@ -94,12 +85,12 @@ platform::db::Database &dataBase()
     return database;
 }
 
-DemoDatabase &demo(std::int64_t loads)
+DemoDatabase &demo(Engine engine, std::int64_t loads)
 {
-    static std::map<std::int64_t, std::unique_ptr<DemoDatabase>> databases;
-    auto &entry = databases[loads];
+    static std::map<std::pair<Engine, std::int64_t>, std::unique_ptr<DemoDatabase>> databases;
+    auto &entry = databases[{engine, loads}];
     if (!entry)
-        entry = std::make_unique<DemoDatabase>(loads);
+        entry = std::make_unique<DemoDatabase>(engine, loads);
     return *entry;
 }
 
@@ -142,7 +133,7 @@ void measure(benchmark::State &state, DemoDatabase &db, const QString &sql, cons
 loads::LoadFilter dayFilter(const DemoDatabase &db)
 {
     loads::LoadFilter filter;
-    filter.company = db.company();
+    filter.company = db.busiestCompany(db.day(), db.day());
     filter.from = db.day();
     filter.to = db.day();
     return filter;
@@ -154,48 +145,64 @@ loads::LoadFilter monthFilter(const DemoDatabase &db)
     const QDate last = db.day().toQDate();
     const QDate first = QDate(last.year(), last.month(), 1).addMonths(-1);
     loads::LoadFilter filter;
-    filter.company = db.company();
     filter.from = DateTime::fromQDate(first);
     filter.to = DateTime::fromQDate(first.addMonths(1).addDays(-1));
+    filter.company = db.busiestCompany(filter.from, filter.to);
     return filter;
 }
 
-void BM_LoadsOneDay(benchmark::State &state)
+// The load of the day with the most invoices.
+double busiestLoad(const DemoDatabase &db)
 {
-    DemoDatabase &db = demo(state.range(0));
-    const loads::LoadFilter filter = dayFilter(db);
-    measure(state, db, loads::loadStatement(), [&](platform::db::Query &q) { loads::bindLoadParameters(q, filter); });
-}
-
-void BM_LoadsOneMonth(benchmark::State &state)
-{
-    DemoDatabase &db = demo(state.range(0));
-    const loads::LoadFilter filter = monthFilter(db);
-    measure(state, db, loads::loadStatement(), [&](platform::db::Query &q) { loads::bindLoadParameters(q, filter); });
-}
-
-void BM_LoadDocuments(benchmark::State &state)
-{
-    DemoDatabase &db = demo(state.range(0));
-    // The load of the day with the most invoices.
-    const cargas_db_handle handle = db.handle();
-    auto connection = platform::db::adoptConnection(&handle);
-    const auto busiest = connection->run(QStringLiteral(
+    const auto busiest = db.connection().run(QStringLiteral(
         "select r.sequencial_romaneio, count(*) from quarv_ven.romaneio r"
         " join quarv_mat.nota_saida ns on ns.sequencial_romaneio = r.sequencial_romaneio"
         " where r.codigo_empresa = :empresa and r.data >= :dia group by r.sequencial_romaneio order by 2 desc"),
-        {{QStringLiteral("empresa"), Variant(db.company())}, {QStringLiteral("dia"), Variant(db.day())}});
-    const double load = busiest.rows.at(0).at(0).asFloat();
-    measure(state, db, loads::loadDocumentsStatement(),
-            [&](platform::db::Query &q) { loads::bindLoadDocumentsParameters(q, load); });
+        {{QStringLiteral("empresa"), Variant(dayFilter(db).company)}, {QStringLiteral("dia"), Variant(db.day())}});
+    return busiest.rows.at(0).at(0).asFloat();
 }
 
-constexpr std::int64_t kSmall = 10000;
-constexpr std::int64_t kLarge = 1000000;
+// The statements timed, each on both engines and both sizes.
+struct TimedStatement {
+    const char *name;
+    void (*run)(benchmark::State &, DemoDatabase &);
+};
 
-BENCHMARK(BM_LoadsOneDay)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadsOneMonth)->Arg(kLarge)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadDocuments)->Arg(kLarge)->Unit(benchmark::kMillisecond);
+const TimedStatement kTimedStatements[] = {
+    {"one-day inquiry",
+     [](benchmark::State &state, DemoDatabase &db) {
+         const loads::LoadFilter filter = dayFilter(db);
+         measure(state, db, loads::loadStatement(), [&](platform::db::Query &q) { loads::bindLoadParameters(q, filter); });
+     }},
+    {"one-month inquiry",
+     [](benchmark::State &state, DemoDatabase &db) {
+         const loads::LoadFilter filter = monthFilter(db);
+         measure(state, db, loads::loadStatement(), [&](platform::db::Query &q) { loads::bindLoadParameters(q, filter); });
+     }},
+    {"load documents",
+     [](benchmark::State &state, DemoDatabase &db) {
+         const double load = busiestLoad(db);
+         measure(state, db, loads::loadDocumentsStatement(),
+                 [&](platform::db::Query &q) { loads::bindLoadDocumentsParameters(q, load); });
+     }},
+};
+
+std::string runName(const TimedStatement &statement, Engine engine, std::int64_t loads)
+{
+    return std::string(statement.name) + '/' + bench::engineName(engine) + '/' + std::to_string(loads);
+}
+
+void registerTimedStatements()
+{
+    for (const TimedStatement &statement : kTimedStatements)
+        for (const Engine engine : kEngines)
+            for (const std::int64_t loads : {kSmall, kLarge})
+                benchmark::RegisterBenchmark(runName(statement, engine, loads).c_str(),
+                                             [&statement, engine, loads](benchmark::State &state) {
+                                                 statement.run(state, demo(engine, loads));
+                                             })
+                    ->Unit(benchmark::kMillisecond);
+}
 
 struct PlanStep {
     int id = 0;
@@ -208,9 +215,10 @@ std::vector<PlanStep> queryPlan(DemoDatabase &db, const QString &sql)
 {
     const auto translation = platform::sqlite::translate(sql);
     const QByteArray text = (QStringLiteral("EXPLAIN QUERY PLAN ") + translation->statements.at(0)).toUtf8();
+    auto *native = static_cast<sqlite3 *>(db.handle().native);
     sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(db.native(), text.constData(), -1, &statement, nullptr) != SQLITE_OK) {
-        const QString message = QString::fromUtf8(sqlite3_errmsg(db.native()));
+    if (sqlite3_prepare_v2(native, text.constData(), -1, &statement, nullptr) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(native));
         sqlite3_finalize(statement);
         throw platform::Error(QStringLiteral("plan: ") + message);
     }
@@ -267,6 +275,28 @@ bool checkNoNestedScan(const std::vector<PlanStep> &plan)
     return nested.isEmpty();
 }
 
+// The server's plan of the one-day inquiry, run (EXPLAIN ANALYZE): every read of romaneio must go
+// through an index, the period's branches through the (company, day) one. Returns false when the
+// server reads romaneio sequentially.
+bool checkServerPlan(DemoDatabase &db)
+{
+    const QStringList plan = bench::serverPlan(db.connection(), loads::loadStatement(),
+                                               bench::inquiryBindings(dayFilter(db)), QStringLiteral("analyze, buffers"));
+    int periodScans = 0;
+    int sequentialScans = 0;
+    for (const QString &line : plan) {
+        std::printf("%s\n", qPrintable(line));
+        if (line.contains(QLatin1String("Index Scan using ix_romaneio_empresa_dia"))
+            || line.contains(QLatin1String("Bitmap Index Scan on ix_romaneio_empresa_dia")))
+            ++periodScans;
+        if (line.contains(QLatin1String("Seq Scan on romaneio")))
+            ++sequentialScans;
+    }
+    std::printf("one-day inquiry on the server: %d reads of romaneio through ix_romaneio_empresa_dia, %d sequential\n\n",
+                periodScans, sequentialScans);
+    return periodScans > 0 && sequentialScans == 0;
+}
+
 // The period's loads, orders, items and invoices read through the indexes: what any inquiry of
 // the period must at least read.
 const QString kFloorStatement = QStringLiteral(
@@ -288,7 +318,7 @@ double secondsOf(const std::function<void()> &work)
 // floor (run twice, the second timed, so both find the period's pages in the cache).
 void printPeriods(DemoDatabase &db)
 {
-    std::printf("inquiry of company %.0f by period (1,000,000 loads):\n", db.company());
+    std::printf("%s: inquiry of company %.0f by period (1,000,000 loads):\n", bench::engineName(db.engine()), db.company());
     std::printf("%7s %10s %10s %7s %10s %12s %10s %8s\n", "months", "from", "to", "rows", "time s", "ms per row",
                 "floor s", "x floor");
     const LentDatabase lent(db);
@@ -322,7 +352,7 @@ void printPeriods(DemoDatabase &db)
     std::printf("36-month inquiry / its floor: %.2f (goal: at most 5)\n\n", lastRatio);
 }
 
-// Keeps the one-day times to print their ratio at the end.
+// Keeps the times to set them side by side at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
@@ -331,15 +361,32 @@ public:
             times_[run.benchmark_name()] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
-    void printRatio() const
+
+    void printRatios() const
     {
-        const auto small = times_.find("BM_LoadsOneDay/10000");
-        const auto large = times_.find("BM_LoadsOneDay/1000000");
-        if (small != times_.end() && large != times_.end() && small->second > 0)
-            std::printf("one-day inquiry, 1,000,000 loads / 10,000 loads: %.2f\n", large->second / small->second);
+        std::printf("\n%-18s %-11s %12s %12s %9s\n", "statement", "engine", "10,000 ms", "1,000,000 ms", "1M / 10k");
+        for (const TimedStatement &statement : kTimedStatements)
+            for (const Engine engine : kEngines)
+                std::printf("%-18s %-11s %12.2f %12.2f %9.2f\n", statement.name, bench::engineName(engine),
+                            time(statement, engine, kSmall), time(statement, engine, kLarge),
+                            ratio(time(statement, engine, kLarge), time(statement, engine, kSmall)));
+        std::printf("(goal: 1M / 10k at most 1.3)\n\n%-18s %22s %22s\n", "PostgreSQL / SQLite", "10,000 loads",
+                    "1,000,000 loads");
+        for (const TimedStatement &statement : kTimedStatements)
+            std::printf("%-18s %22.2f %22.2f\n", statement.name,
+                        ratio(time(statement, Engine::Postgres, kSmall), time(statement, Engine::Sqlite, kSmall)),
+                        ratio(time(statement, Engine::Postgres, kLarge), time(statement, Engine::Sqlite, kLarge)));
     }
 
 private:
+    // Milliseconds; 0 when the run was filtered out.
+    double time(const TimedStatement &statement, Engine engine, std::int64_t loads) const
+    {
+        const auto found = times_.find(runName(statement, engine, loads));
+        return found == times_.end() ? 0 : found->second;
+    }
+    static double ratio(double a, double b) { return a > 0 && b > 0 ? a / b : 0; }
+
     std::map<std::string, double> times_;
 };
 
@@ -351,15 +398,19 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     try {
         erpdb::registerServerObjects();
-        std::printf("query plan of the load statement (%s loads):\n", "1,000,000");
-        const std::vector<PlanStep> plan = queryPlan(demo(kLarge), loads::loadStatement());
+        std::printf("SQLite: query plan of the load statement (1,000,000 loads):\n");
+        const std::vector<PlanStep> plan = queryPlan(demo(Engine::Sqlite, kLarge), loads::loadStatement());
         const bool branchesOk = checkBranchPlans(plan);
-        if (!checkNoNestedScan(plan) || !branchesOk)
+        const bool noNestedScan = checkNoNestedScan(plan);
+        std::printf("PostgreSQL: EXPLAIN ANALYZE of the one-day inquiry (1,000,000 loads):\n");
+        if (!checkServerPlan(demo(Engine::Postgres, kLarge)) || !noNestedScan || !branchesOk)
             return 1;
-        printPeriods(demo(kLarge));
+        for (const Engine engine : kEngines)
+            printPeriods(demo(engine, kLarge));
+        registerTimedStatements();
         RatioReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        reporter.printRatio();
+        reporter.printRatios();
     } catch (const platform::Error &e) {
         std::fprintf(stderr, "bench-loads: %s\n", qPrintable(e.message()));
         return 1;

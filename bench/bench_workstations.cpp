@@ -3,21 +3,17 @@
 // each, logged in as a host does) for a few seconds; statements per second and the 50th and 99th
 // percentile latency. Then EXPLAIN ANALYZE of the one-month inquiry, where the time goes.
 //
-// The database: CARGAS_BENCH_POSTGRES (a connection string of a database that holds the demo data),
-// else a cluster of its own in the cache folder (CARGAS_BENCH_CACHE, else <build>/bench-data/pg)
-// with a demo database of CARGAS_BENCH_LOADS loads (1,000,000 unless set), generated once.
+// The database: CARGAS_BENCH_POSTGRES (a connection string of a database that holds the demo data,
+// and CARGAS_ROLE_PASSWORD its role password), else the benchmarks' demo database of
+// CARGAS_BENCH_LOADS loads (1,000,000 unless set; see demo_databases.h).
+#include "bench/demo_databases.h"
 #include "erpdb/erpdb.h"
 #include "loads/load_statements.h"
+#include "platform/core/errors.h"
 #include "platform/db/engine.h"
-#include "platform/postgres/dialect_adapter.h"
-
-#include <libpq-fe.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QUrl>
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -29,59 +25,16 @@ namespace {
 using platform::DateTime;
 using platform::Variant;
 
-const QString kRolePassword = QStringLiteral("BENCH_ROLE_1");
 constexpr int kSeconds = 8;
 
-QString cacheFolder()
-{
-    const QString configured = qEnvironmentVariable("CARGAS_BENCH_CACHE");
-    return configured.isEmpty() ? QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../bench-data"))
-                                : configured;
-}
-
-QString runScript(const QStringList &args)
-{
-    QProcess process;
-    process.start(QStringLiteral(CARGAS_SOURCE_DIR "/scripts/pg-cluster"), args);
-    process.waitForFinished(-1);
-    if (process.exitCode() != 0) {
-        std::fprintf(stderr, "%s", process.readAllStandardError().constData());
-        std::exit(1);
-    }
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-// The database to measure on, generated once when none is given.
+// The database to measure on: the given one, else the benchmarks' own, generated once.
 QString benchDatabase()
 {
     if (const QString given = qEnvironmentVariable("CARGAS_BENCH_POSTGRES"); !given.isEmpty())
         return given;
     const std::int64_t loads = qEnvironmentVariableIsSet("CARGAS_BENCH_LOADS") ? qEnvironmentVariable("CARGAS_BENCH_LOADS").toLongLong()
                                                                                 : 1000000;
-    const QString folder = cacheFolder() + QStringLiteral("/pg");
-    const QString port = runScript({QStringLiteral("start"), folder});
-    const auto databaseUri = [&](const QString &database) {
-        return QStringLiteral("postgresql://postgres@/") + database + QStringLiteral("?host=") +
-               QString::fromLatin1(QUrl::toPercentEncoding(folder)) + QStringLiteral("&port=") + port;
-    };
-    const QString name = QStringLiteral("demo_%1").arg(loads);
-    const QString uri = databaseUri(name);
-    PGconn *admin = PQconnectdb(databaseUri(QStringLiteral("postgres")).toUtf8().constData());
-    PGresult *found = PQexec(admin, ("select 1 from pg_database where datname = '" + name.toStdString() + "'").c_str());
-    const bool exists = PQntuples(found) > 0;
-    PQclear(found);
-    if (!exists) {
-        PQclear(PQexec(admin, ("create database " + name.toStdString()).c_str()));
-        std::fprintf(stderr, "generating %lld loads on the server (once)...\n", static_cast<long long>(loads));
-        QElapsedTimer clock;
-        clock.start();
-        erpdb::DemoOptions options;
-        options.loads = loads;
-        erpdb::createDemoDatabase(uri, options, kRolePassword);
-        std::fprintf(stderr, "generated in %.0f s\n", double(clock.elapsed()) / 1000);
-    }
-    PQfinish(admin);
-    return uri;
+    return bench::demoDatabase(bench::Engine::Postgres, loads);
 }
 
 struct Period {
@@ -91,11 +44,11 @@ struct Period {
 
 platform::db::Bindings inquiryBindings(double company, const DateTime &from, const DateTime &to)
 {
-    return {{QStringLiteral("SEQUENCIAL_TRANSPORTADORA"), Variant(0.0)},
-            {QStringLiteral("DATA_INICIAL"), Variant(from)},
-            {QStringLiteral("DATA_FINAL"), Variant(to)},
-            {QStringLiteral("CODIGO_EMPRESA"), Variant(company)},
-            {QStringLiteral("CODIGO_VEICULO"), Variant(0.0)}};
+    loads::LoadFilter filter;
+    filter.company = company;
+    filter.from = from;
+    filter.to = to;
+    return bench::inquiryBindings(filter);
 }
 
 double percentile(std::vector<double> values, double fraction)
@@ -106,12 +59,8 @@ double percentile(std::vector<double> values, double fraction)
     return values[std::min(values.size() - 1, std::size_t(fraction * double(values.size())))];
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+void measure()
 {
-    QCoreApplication application(argc, argv);
-    qputenv(erpdb::kRolePasswordVariable, kRolePassword.toUtf8());
     const QString uri = benchDatabase();
 
     auto probe = platform::db::openConnection(uri);
@@ -160,26 +109,22 @@ int main(int argc, char **argv)
     }
 
     // Where the time of the one-month inquiry goes.
-    const auto translation = platform::postgres::translate(loads::loadStatement());
-    const auto &statement = translation->statements.at(0);
-    const auto bindings = inquiryBindings(company, DateTime(day.days() - 29), day);
-    std::vector<QByteArray> texts;
-    for (const QString &parameter : statement.parameters) {
-        const auto value = std::find_if(bindings.begin(), bindings.end(), [&](const auto &b) { return b.first == parameter; });
-        texts.push_back(value->second.type() == Variant::Type::DateTime ? value->second.asDateTime().toQDateTime().toString(Qt::ISODate).toUtf8()
-                                                   : value->second.asText().toUtf8());
-    }
-    std::vector<const char *> values;
-    for (const QByteArray &text : texts)
-        values.push_back(text.constData());
-    auto *server = static_cast<PGconn *>(probe->handle().native);
-    PGresult *plan = PQexecParams(server, ("explain (analyze, buffers) " + statement.text).toUtf8().constData(),
-                                  int(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
     std::printf("\nEXPLAIN ANALYZE of the one-month inquiry:\n");
-    for (int row = 0; row < PQntuples(plan); ++row)
-        std::printf("%s\n", PQgetvalue(plan, row, 0));
-    if (PQresultStatus(plan) != PGRES_TUPLES_OK)
-        std::printf("%s\n", PQerrorMessage(server));
-    PQclear(plan);
+    for (const QString &line : bench::serverPlan(*probe, loads::loadStatement(), inquiryBindings(company, DateTime(day.days() - 29), day),
+                                                 QStringLiteral("analyze, buffers")))
+        std::printf("%s\n", qPrintable(line));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    try {
+        measure();
+    } catch (const platform::Error &e) {
+        std::fprintf(stderr, "bench-workstations: %s\n", qPrintable(e.message()));
+        return 1;
+    }
     return 0;
 }

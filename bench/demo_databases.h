@@ -1,0 +1,34 @@
+#pragma once
+// The demo databases the benchmarks measure on, generated once and kept in a cache folder
+// (CARGAS_BENCH_CACHE, else <build>/bench-data): SQLite files, and databases on a PostgreSQL
+// cluster of the benchmarks' own in its "pg" folder, started when needed and left running for the
+// next run (`scripts/pg-cluster stop <cache>/pg` stops it). The server databases are set up as the
+// README recommends (jit off); libpq's PGOPTIONS changes a setting for a run, e.g.
+// PGOPTIONS="-c jit=on" or "-c plan_cache_mode=force_generic_plan".
+#include "loads/load_statements.h"
+#include "platform/db/engine.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace bench {
+
+enum class Engine { Sqlite, Postgres };
+
+const char *engineName(Engine engine);
+
+// The file or connection string of the demo database of `loads` loads (seed 1) on `engine`. For the
+// server, also puts the role password its databases are created with in the environment, where
+// erpdb::login finds it.
+QString demoDatabase(Engine engine, std::int64_t loads);
+
+// The inquiry's parameters for `filter`, as bindings.
+platform::db::Bindings inquiryBindings(const loads::LoadFilter &filter);
+
+// The lines of PostgreSQL's EXPLAIN (with `options`, e.g. "analyze, buffers") of a statement of the
+// dialect, as the engine translates it, with `bindings` for its parameters.
+QStringList serverPlan(platform::db::Connection &connection, const QString &sql, const platform::db::Bindings &bindings,
+                       const QString &options);
+
+} // namespace bench
