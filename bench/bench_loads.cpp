@@ -352,42 +352,54 @@ void printPeriods(DemoDatabase &db)
     std::printf("36-month inquiry / its floor: %.2f (goal: at most 5)\n\n", lastRatio);
 }
 
-// Keeps the times to set them side by side at the end.
+// Keeps the times to set them side by side at the end. The databases' days differ a little in
+// loads, so the ratio between sizes is also given per row of the result.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
-        for (const Run &run : runs)
-            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run &run : runs) {
+            const auto rows = run.counters.find("rows");
+            results_[run.benchmark_name()] = {run.GetAdjustedRealTime(), rows == run.counters.end() ? 0 : double(rows->second)};
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 
     void printRatios() const
     {
-        std::printf("\n%-18s %-11s %12s %12s %9s\n", "statement", "engine", "10,000 ms", "1,000,000 ms", "1M / 10k");
+        std::printf("\n%-18s %-11s %12s %6s %12s %6s %9s %9s\n", "statement", "engine", "10,000 ms", "rows", "1,000,000 ms",
+                    "rows", "1M / 10k", "per row");
         for (const TimedStatement &statement : kTimedStatements)
-            for (const Engine engine : kEngines)
-                std::printf("%-18s %-11s %12.2f %12.2f %9.2f\n", statement.name, bench::engineName(engine),
-                            time(statement, engine, kSmall), time(statement, engine, kLarge),
-                            ratio(time(statement, engine, kLarge), time(statement, engine, kSmall)));
+            for (const Engine engine : kEngines) {
+                const Result small = result(statement, engine, kSmall);
+                const Result large = result(statement, engine, kLarge);
+                std::printf("%-18s %-11s %12.2f %6.0f %12.2f %6.0f %9.2f %9.2f\n", statement.name, bench::engineName(engine),
+                            small.time, small.rows, large.time, large.rows, ratio(large.time, small.time),
+                            ratio(large.perRow(), small.perRow()));
+            }
         std::printf("(goal: 1M / 10k at most 1.3)\n\n%-18s %22s %22s\n", "PostgreSQL / SQLite", "10,000 loads",
                     "1,000,000 loads");
         for (const TimedStatement &statement : kTimedStatements)
             std::printf("%-18s %22.2f %22.2f\n", statement.name,
-                        ratio(time(statement, Engine::Postgres, kSmall), time(statement, Engine::Sqlite, kSmall)),
-                        ratio(time(statement, Engine::Postgres, kLarge), time(statement, Engine::Sqlite, kLarge)));
+                        ratio(result(statement, Engine::Postgres, kSmall).time, result(statement, Engine::Sqlite, kSmall).time),
+                        ratio(result(statement, Engine::Postgres, kLarge).time, result(statement, Engine::Sqlite, kLarge).time));
     }
 
 private:
-    // Milliseconds; 0 when the run was filtered out.
-    double time(const TimedStatement &statement, Engine engine, std::int64_t loads) const
+    struct Result {
+        double time = 0;  // milliseconds; 0 when the run was filtered out
+        double rows = 0;
+        double perRow() const { return rows > 0 ? time / rows : 0; }
+    };
+
+    Result result(const TimedStatement &statement, Engine engine, std::int64_t loads) const
     {
-        const auto found = times_.find(runName(statement, engine, loads));
-        return found == times_.end() ? 0 : found->second;
+        const auto found = results_.find(runName(statement, engine, loads));
+        return found == results_.end() ? Result{} : found->second;
     }
     static double ratio(double a, double b) { return a > 0 && b > 0 ? a / b : 0; }
 
-    std::map<std::string, double> times_;
+    std::map<std::string, Result> results_;
 };
 
 } // namespace
