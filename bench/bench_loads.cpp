@@ -48,21 +48,16 @@ public:
         : engine_(engine), connection_(platform::db::openConnection(bench::demoDatabase(engine, loads)))
     {
         erpdb::login(*connection_, 1);
-        day_ = connection_->run(QStringLiteral("select trunc(max(r.data)) dia from quarv_ven.romaneio r"), {})
-                   .rows.at(0).at(0).asDateTime();
+        day_ = bench::latestLoadDay(*connection_);
         company_ = busiestCompany(DateTime(day_.days() - 29), day_);
         erpdb::login(*connection_, company_);
     }
 
-    // The company with the most loads from `from` to `to`: each statement is timed on the busiest
-    // company of its period, so that both sizes of database give it about the same rows.
+    // Each statement is timed on the busiest company of its period, so that both sizes of
+    // database give it about the same rows.
     double busiestCompany(const DateTime &from, const DateTime &to) const
     {
-        return connection_->run(QStringLiteral(
-            "select r.codigo_empresa, count(*) from quarv_ven.romaneio r"
-            " where trunc(r.data) between :desde and :ate group by r.codigo_empresa order by 2 desc, 1"),
-            {{QStringLiteral("desde"), Variant(from)}, {QStringLiteral("ate"), Variant(to)}})
-            .rows.at(0).at(0).asFloat();
+        return bench::busiestCompany(*connection_, from, to);
     }
 
     Engine engine() const { return engine_; }

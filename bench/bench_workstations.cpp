@@ -23,7 +23,6 @@
 namespace {
 
 using platform::DateTime;
-using platform::Variant;
 
 constexpr int kSeconds = 8;
 
@@ -65,11 +64,8 @@ void measure()
 
     auto probe = platform::db::openConnection(uri);
     erpdb::login(*probe, 1);
-    const DateTime day = probe->run(QStringLiteral("select trunc(max(data)) from quarv_ven.romaneio"), {}).rows.at(0).at(0).asDateTime();
-    const double company = probe->run(QStringLiteral("select codigo_empresa from quarv_ven.romaneio where data >= :dia "
-                                                     "group by codigo_empresa order by count(*) desc"),
-                                      {{QStringLiteral("dia"), Variant(day)}})
-                               .rows.at(0).at(0).asFloat();
+    const DateTime day = bench::latestLoadDay(*probe);
+    const double company = bench::busiestCompany(*probe, day, day);
     const double loads = probe->run(QStringLiteral("select count(*) from quarv_ven.romaneio"), {}).rows.at(0).at(0).asFloat();
     std::printf("inquiry of company %g on a server with %.0f loads, %d s per run\n", company, loads, kSeconds);
     std::printf("%-10s %8s %10s %12s %12s\n", "period", "sessions", "per second", "p50 ms", "p99 ms");

@@ -116,6 +116,22 @@ QString demoDatabase(Engine engine, std::int64_t loads)
     return serverDemo(loads);
 }
 
+platform::DateTime latestLoadDay(platform::db::Connection &connection)
+{
+    return connection.run(QStringLiteral("select trunc(max(r.data)) dia from quarv_ven.romaneio r"), {})
+        .rows.at(0).at(0).asDateTime();
+}
+
+double busiestCompany(platform::db::Connection &connection, const platform::DateTime &from, const platform::DateTime &to)
+{
+    using platform::Variant;
+    return connection.run(QStringLiteral(
+        "select r.codigo_empresa, count(*) from quarv_ven.romaneio r"
+        " where trunc(r.data) between :desde and :ate group by r.codigo_empresa order by 2 desc, 1"),
+        {{QStringLiteral("desde"), Variant(from)}, {QStringLiteral("ate"), Variant(to)}})
+        .rows.at(0).at(0).asFloat();
+}
+
 platform::db::Bindings inquiryBindings(const loads::LoadFilter &filter)
 {
     using platform::Variant;

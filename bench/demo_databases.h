@@ -23,6 +23,12 @@ const char *engineName(Engine engine);
 // erpdb::login finds it.
 QString demoDatabase(Engine engine, std::int64_t loads);
 
+// The latest day with loads in the database (a demo database dates them up to the day it was made).
+platform::DateTime latestLoadDay(platform::db::Connection &connection);
+
+// The company with the most loads from `from` to `to` (the lowest code on a tie).
+double busiestCompany(platform::db::Connection &connection, const platform::DateTime &from, const platform::DateTime &to);
+
 // The inquiry's parameters for `filter`, as bindings.
 platform::db::Bindings inquiryBindings(const loads::LoadFilter &filter);
 
