@@ -75,13 +75,17 @@ QString AskExportFile(QWidget *parent)
     const std::optional<QString> chosen = services().saveFile(request, parent);
     if (!chosen || chosen->isEmpty())
         return {};
-    const QFileInfo file(*chosen);
-    if (file.exists()
-        && services().messageBox(MessageKind::Confirmation, QStringLiteral("Arquivo já existe. Deseja substituí-lo?"),
-                                 QString(), ButtonYes | ButtonNo, parent)
-               != ButtonYes)
+    if (!AskReplaceFile(*chosen, parent))
         return {};
-    return file.absoluteFilePath();
+    return QFileInfo(*chosen).absoluteFilePath();
+}
+
+bool AskReplaceFile(const QString &fileName, QWidget *parent)
+{
+    return !QFileInfo::exists(fileName)
+        || services().messageBox(MessageKind::Confirmation, QStringLiteral("Arquivo já existe. Deseja substituí-lo?"),
+                                 QString(), ButtonYes | ButtonNo, parent)
+               == ButtonYes;
 }
 
 void ExportGrid(const ExportTable &grid, QWidget *parent)

@@ -12,6 +12,10 @@ class QWidget;
 // its full path, or empty text when the user cancels or declines to replace the file.
 QString AskExportFile(QWidget *parent = nullptr);
 
+// When `fileName` exists, asks "Arquivo já existe. Deseja substituí-lo?"; true when it does not
+// exist or the user answers yes.
+bool AskReplaceFile(const QString &fileName, QWidget *parent = nullptr);
+
 // Writes every row of the grid, with its bands, captions, display formats and footer, to the file
 // AskExportFile returns, as .xls or .xlsx after the name's extension (any letter case), then tells
 // the user it is done. Any other extension raises Error("Extensão de arquivo não suportada!") and

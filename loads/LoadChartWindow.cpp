@@ -1,5 +1,6 @@
 #include "loads/LoadChartWindow.h"
 
+#include "framework/export_grid.h"
 #include "loads/load_groupings.h"
 #include "platform/ui/chart_view.h"
 #include "platform/ui/error_hook.h"
@@ -82,6 +83,6 @@ void LoadChartWindow::saveChart()
     request.filter = QStringLiteral("Imagem PNG (*.png)|*.png|Imagem SVG (*.svg)|*.svg");
     request.defaultExtension = QStringLiteral("png");
     const std::optional<QString> file = platform::ui::services().saveFile(request, this);
-    if (file)
+    if (file && AskReplaceFile(*file, this))
         platform::ui::saveChart(chartView->chart(), kImageSize, *file);
 }

@@ -1,40 +1,17 @@
 #include "platform/export/file_sink.h"
 
-#include "platform/export/replacing_file.h"
+#include "platform/core/replacing_file.h"
 
 #include <bit>
-#include <cerrno>
-#include <cstring>
-#include <unistd.h>
 
 namespace platform::exporting {
 namespace {
 
 constexpr std::size_t kBufferSize = 1 << 20;
 
-// write(2) or pwrite(2) until everything is out; errno is left for the caller on failure.
-bool writeAll(int fd, const char *data, std::size_t size, std::int64_t at)
-{
-    while (size > 0) {
-        const ssize_t n = at < 0 ? ::write(fd, data, size) : ::pwrite(fd, data, size, off_t(at));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = ENOSPC;
-            return false;
-        }
-        data += n;
-        size -= std::size_t(n);
-        if (at >= 0)
-            at += n;
-    }
-    return true;
-}
-
 } // namespace
 
-FileSink::FileSink(int descriptor, QString displayName) : fd_(descriptor), displayName_(std::move(displayName))
+FileSink::FileSink(ReplacingFile &file) : file_(file)
 {
     buffer_.reserve(kBufferSize);
 }
@@ -45,8 +22,7 @@ void FileSink::write(const void *data, std::size_t size)
     if (buffer_.size() + size > kBufferSize)
         flush();
     if (size >= kBufferSize) {
-        if (!writeAll(fd_, bytes, size, -1))
-            throwWriteError(displayName_, errno);
+        file_.writeAt(qint64(written_), bytes, qint64(size));
         written_ += size;
         return;
     }
@@ -66,16 +42,14 @@ void FileSink::zeros(std::size_t count)
 void FileSink::patch(std::uint64_t position, const void *data, std::size_t size)
 {
     flush();
-    if (!writeAll(fd_, static_cast<const char *>(data), size, std::int64_t(position)))
-        throwWriteError(displayName_, errno);
+    file_.writeAt(qint64(position), static_cast<const char *>(data), qint64(size));
 }
 
 void FileSink::flush()
 {
     if (buffer_.empty())
         return;
-    if (!writeAll(fd_, buffer_.data(), buffer_.size(), -1))
-        throwWriteError(displayName_, errno);
+    file_.writeAt(qint64(written_), buffer_.data(), qint64(buffer_.size()));
     written_ += buffer_.size();
     buffer_.clear();
 }

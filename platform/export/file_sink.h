@@ -1,17 +1,19 @@
 #pragma once
-// Buffered binary output to an open file descriptor, little-endian helpers, and patching of bytes
-// already written (for offsets known only later). Any failure raises the Portuguese write error
-// naming `displayName`.
+// Buffered binary output to a file being replaced, little-endian helpers, and patching of bytes
+// already written (for offsets known only later). Any failure raises the file's write error.
 #include <QByteArray>
-#include <QString>
 #include <cstdint>
 #include <vector>
+
+namespace platform {
+class ReplacingFile;
+}
 
 namespace platform::exporting {
 
 class FileSink {
 public:
-    FileSink(int descriptor, QString displayName);
+    explicit FileSink(ReplacingFile &file);
     FileSink(const FileSink &) = delete;
     FileSink &operator=(const FileSink &) = delete;
 
@@ -22,12 +24,11 @@ public:
     std::uint64_t position() const { return written_ + buffer_.size(); }
     // Overwrites bytes at an earlier position.
     void patch(std::uint64_t position, const void *data, std::size_t size);
-    // Writes the buffer out; call before the descriptor is synced.
+    // Writes the buffer out; call before the file is committed.
     void flush();
 
 private:
-    int fd_;
-    QString displayName_;
+    ReplacingFile &file_;
     std::vector<char> buffer_;
     std::uint64_t written_ = 0;
 };

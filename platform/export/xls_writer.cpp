@@ -2,7 +2,7 @@
 
 #include "platform/export/biff_stream.h"
 #include "platform/export/excel_format.h"
-#include "platform/export/replacing_file.h"
+#include "platform/core/replacing_file.h"
 #include "platform/export/sheet_layout.h"
 #include "platform/export/xls_shared_strings.h"
 #include "platform/export/xls_styles.h"
@@ -345,7 +345,7 @@ void writeXls(const ExportTable &table, const QString &fileName, const ExportPro
     checkColumnCount(table, kMaxColumns, QStringLiteral(".xls"));
     ReplacingFile file(fileName);
     {
-        FileSink sink(file.descriptor(), fileName);
+        FileSink sink(file);
         BiffStream biff(sink);
         XlsWriter(table, biff, progress).write();
     }

@@ -1,7 +1,7 @@
 #include "platform/export/xlsx_writer.h"
 
 #include "platform/export/excel_format.h"
-#include "platform/export/replacing_file.h"
+#include "platform/core/replacing_file.h"
 #include "platform/export/sheet_layout.h"
 
 #include <QFile>

@@ -1,8 +1,7 @@
 #include "platform/print/escp_output.h"
 
-#include "platform/core/errors.h"
+#include "platform/core/replacing_file.h"
 
-#include <QFile>
 #include <QHash>
 #include <algorithm>
 #include <vector>
@@ -160,9 +159,7 @@ QByteArray escpBytes(const PrintDocument &document, Accents accents)
 
 void writeEscp(const PrintDocument &document, const QString &fileName, Accents accents)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(escpBytes(document, accents)) < 0 || !file.flush())
-        throw Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(fileName, file.errorString()));
+    replaceFileWith(fileName, escpBytes(document, accents));
 }
 
 } // namespace platform::print

@@ -1,8 +1,6 @@
 #include "platform/print/item_listing.h"
 
-#include "platform/core/errors.h"
-
-#include <QFile>
+#include "platform/core/replacing_file.h"
 
 namespace platform::print {
 namespace {
@@ -36,10 +34,7 @@ QString itemListing(const PrintDocument &document)
 
 void writeItemListing(const PrintDocument &document, const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(itemListing(document).toUtf8()) < 0
-        || !file.flush())
-        throw Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(fileName, file.errorString()));
+    replaceFileWith(fileName, itemListing(document).toUtf8());
 }
 
 } // namespace platform::print

@@ -1,9 +1,9 @@
 #include "platform/print/painted_output.h"
 
 #include "platform/core/errors.h"
+#include "platform/core/replacing_file.h"
 #include "platform/print/page_renderer.h"
 
-#include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -37,18 +37,20 @@ void paintDocument(const PrintDocument &document, QPagedPaintDevice &device, con
 
 void writePdf(const PrintDocument &document, const QString &fileName, const PageProgress &progress)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(fileName, file.errorString()));
+    ReplacingFile file(fileName);
     {
         QPdfWriter writer(&file);
         writer.setPageLayout(pageLayout(document.setup()));
         writer.setTitle(document.setup().title);
         writer.setCreator(QStringLiteral("Cargas"));
-        paintDocument(document, writer, progress);
+        try {
+            paintDocument(document, writer, progress);
+        } catch (const Error &) {
+            file.checkWritten();  // a failed write is the cause to tell
+            throw;
+        }
     }
-    if (!file.flush() || file.error() != QFileDevice::NoError)
-        throw Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(fileName, file.errorString()));
+    file.commit();
 }
 
 } // namespace platform::print

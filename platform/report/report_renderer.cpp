@@ -1,12 +1,14 @@
 #include "platform/report/report_renderer.h"
 
 #include "platform/core/errors.h"
+#include "platform/core/replacing_file.h"
 #include "platform/report/report_text.h"
 #include "platform/ui/services.h"
 
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPen>
 #include <QPrinter>
 
@@ -68,36 +70,47 @@ void paintPage(QPainter &painter, const LaidOutPage &page)
     }
 }
 
-void preparePrinter(QPrinter &printer, const PageSetup &page)
+namespace {
+
+// The paper named by its portrait size; a page wider than high turns it to landscape.
+QPageLayout paperOf(const PageSetup &page)
 {
-    // The paper named by its portrait size; a page wider than high turns it to landscape.
     const bool landscape = page.paperWidth > page.paperHeight;
     const QSizeF portrait(std::min(page.paperWidth, page.paperHeight), std::max(page.paperWidth, page.paperHeight));
     const QPageSize paper(portrait, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
-    printer.setPageLayout(QPageLayout(paper, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(),
-                                      QPageLayout::Millimeter));
-    printer.setFullPage(true);
+    return QPageLayout(paper, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(),
+                       QPageLayout::Millimeter);
 }
 
-void printLayout(QPrinter &printer, const ReportLayout &layout)
-{
-    const int pageCount = int(layout.pages.size());
-    int from = 1, to = pageCount;
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        from = std::max(1, printer.fromPage());
-        to = std::min(pageCount, printer.toPage() > 0 ? printer.toPage() : pageCount);
-    }
-    if (from > to)
-        return;
-    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+struct PageRange {
+    int from = 1;
+    int to = 0;
+    int copies = 1;
+};
 
+// The pages the printer's range selects, and the copies it does not make itself.
+PageRange pagesToPrint(const QPrinter &printer, const ReportLayout &layout)
+{
+    PageRange range{1, int(layout.pages.size()), 1};
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        range.from = std::max(1, printer.fromPage());
+        range.to = std::min(range.to, printer.toPage() > 0 ? printer.toPage() : range.to);
+    }
+    range.copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+    return range;
+}
+
+void paintPages(QPagedPaintDevice &device, const ReportLayout &layout, const PageRange &range)
+{
+    if (range.from > range.to)
+        return;
     QPainter painter;
-    if (!painter.begin(&printer))
+    if (!painter.begin(&device))
         throw Error(QStringLiteral("Não foi possível iniciar a impressão."));
     bool first = true;
-    for (int copy = 0; copy < copies; ++copy) {
-        for (int number = from; number <= to; ++number) {
-            if (!first && !printer.newPage())
+    for (int copy = 0; copy < range.copies; ++copy) {
+        for (int number = range.from; number <= range.to; ++number) {
+            if (!first && !device.newPage())
                 throw Error(QStringLiteral("Não foi possível iniciar uma nova página na impressora."));
             first = false;
             paintPage(painter, layout.pages[std::size_t(number - 1)]);
@@ -105,6 +118,43 @@ void printLayout(QPrinter &printer, const ReportLayout &layout)
     }
     if (!painter.end())
         throw Error(QStringLiteral("Não foi possível concluir a impressão."));
+}
+
+// A PDF replaces the previous file only once it is complete (a printer's own PDF output would
+// truncate it first).
+void writePdfPages(const ReportLayout &layout, const QString &fileName, const PageRange &range, const QString &title)
+{
+    ReplacingFile file(fileName);
+    {
+        QPdfWriter writer(&file);
+        writer.setPageLayout(paperOf(layout.page));
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("Cargas"));
+        try {
+            paintPages(writer, layout, range);
+        } catch (const Error &) {
+            file.checkWritten();  // a failed write is the cause to tell
+            throw;
+        }
+    }
+    file.commit();
+}
+
+} // namespace
+
+void preparePrinter(QPrinter &printer, const PageSetup &page)
+{
+    printer.setPageLayout(paperOf(page));
+    printer.setFullPage(true);
+}
+
+void printLayout(QPrinter &printer, const ReportLayout &layout)
+{
+    const PageRange range = pagesToPrint(printer, layout);
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        writePdfPages(layout, printer.outputFileName(), range, printer.docName());
+    else
+        paintPages(printer, layout, range);
 }
 
 bool printReport(const ReportLayout &layout, const QString &documentName, QWidget *parent)
@@ -120,11 +170,7 @@ bool printReport(const ReportLayout &layout, const QString &documentName, QWidge
 
 void writePdf(const ReportLayout &layout, const QString &fileName)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(fileName);
-    preparePrinter(printer, layout.page);
-    printLayout(printer, layout);
+    writePdfPages(layout, fileName, PageRange{1, int(layout.pages.size()), 1}, QString());
 }
 
 } // namespace platform::report

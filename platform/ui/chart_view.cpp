@@ -2,9 +2,10 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/format.h"
+#include "platform/core/replacing_file.h"
 
-#include <QDir>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QPainter>
 #include <QSvgGenerator>
 #include <algorithm>
@@ -170,23 +171,27 @@ QImage chartImage(const ChartData &chart, const QSize &size)
 
 void saveChart(const ChartData &chart, const QSize &size, const QString &fileName)
 {
-    bool written = false;
+    ReplacingFile file(fileName);
+    bool drawn = false;
     if (QFileInfo(fileName).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0) {
         QSvgGenerator svg;
-        svg.setFileName(fileName);
+        svg.setOutputDevice(&file);
         svg.setSize(size);
         svg.setViewBox(QRect(QPoint(0, 0), size));
         svg.setTitle(chart.title);
         QPainter painter;
         if (painter.begin(&svg)) {
             paintChart(painter, QRect(QPoint(0, 0), size), chart);
-            written = painter.end() && QFileInfo(fileName).size() > 0;
+            drawn = painter.end();
         }
     } else {
-        written = chartImage(chart, size).save(fileName, "PNG");
+        QImageWriter png(&file, "PNG");
+        drawn = png.write(chartImage(chart, size));
     }
-    if (!written)
-        throw Error(QStringLiteral("Não foi possível gravar o gráfico em %1.").arg(QDir::toNativeSeparators(fileName)));
+    file.checkWritten();
+    if (!drawn)
+        throwWriteError(fileName, 0);
+    file.commit();
 }
 
 ChartView::ChartView(QWidget *parent) : QWidget(parent)
