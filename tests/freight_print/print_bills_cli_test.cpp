@@ -3,10 +3,15 @@
 #include "tests/freight_print/bill_fixture.h"
 #include "tests/platform/print/pdf_text.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <optional>
+#include <sys/resource.h>
 
 namespace {
 
@@ -47,6 +52,16 @@ protected:
         for (const QString &variable : locale)
             environment.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
         process.setProcessEnvironment(environment);
+        if (fileSizeLimit) {
+            const rlim_t bytes = *fileSizeLimit;
+            process.setChildProcessModifier([bytes] {
+                std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG
+                rlimit limit{};
+                ::getrlimit(RLIMIT_FSIZE, &limit);
+                limit.rlim_cur = bytes;
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            });
+        }
         process.start(QStringLiteral(CARGAS_CLI), args + more);
         process.closeWriteChannel();
         process.waitForFinished(60000);
@@ -62,6 +77,8 @@ protected:
 
     static erpdb::TemporaryDatabase *database;
     QTemporaryDir dir;
+    // No file of the tool may grow past this many bytes, as on a nearly full disk.
+    std::optional<rlim_t> fileSizeLimit;
 };
 
 erpdb::TemporaryDatabase *PrintBillsCli::database = nullptr;
@@ -147,4 +164,24 @@ TEST_F(PrintBillsCli, BadArgumentsAndFailures)
         EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << qPrintable(run.err);
     }
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("a.txt"))));
+}
+
+// A disk that fills up: the tool says so naming the file, exits with an error, and the previous
+// file stays whole.
+TEST_F(PrintBillsCli, AFailedWriteIsAnErrorAndKeepsThePreviousFile)
+{
+    fileSizeLimit = 512;
+    for (const QString &name : {QStringLiteral("bills.txt"), QStringLiteral("bills.prn"), QStringLiteral("bills.pdf")}) {
+        QFile previous(dir.filePath(name));
+        ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
+        previous.write("previous");
+        previous.close();
+        const CliRun run = cargas(QStringLiteral("brantol"), name, {QStringLiteral("--status"), QStringLiteral("PIC")});
+        EXPECT_EQ(run.status, 1) << qPrintable(name);
+        EXPECT_TRUE(run.err.contains(QStringLiteral("Não foi possível gravar o arquivo \"%1\": ").arg(dir.filePath(name))))
+            << qPrintable(run.err);
+        EXPECT_FALSE(run.err.contains(QStringLiteral("written"))) << qPrintable(run.err);
+        EXPECT_EQ(read(name), QByteArray("previous"));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
 }
