@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -367,6 +368,19 @@ TEST_F(InquiryAnalysis, TheChartSumsTheListedLoadsByMonthOrCarrier)
         }
     }
     EXPECT_EQ(services().saveRequests.back().filter, QStringLiteral("Imagem PNG (*.png)|*.png|Imagem SVG (*.svg)|*.svg"));
+    EXPECT_TRUE(services().messages.isEmpty()) << "new files need no question";
+
+    // An existing file: the question the export asks; "Não" keeps the file, "Sim" replaces it.
+    const QString existing = folder.filePath(QStringLiteral("grafico.png"));
+    QFile::resize(existing, 0);
+    for (const platform::ui::MessageButton answer : {platform::ui::ButtonNo, platform::ui::ButtonYes}) {
+        services().saveAnswers.push_back(existing);
+        services().messageAnswers.push_back(answer);
+        chart.saveChart();
+        ASSERT_FALSE(services().messages.isEmpty());
+        EXPECT_EQ(services().messages.back().text, QStringLiteral("Arquivo já existe. Deseja substituí-lo?"));
+        EXPECT_EQ(QFileInfo(existing).size() > 0, answer == platform::ui::ButtonYes);
+    }
 }
 
 // The grid printed as it shows: header, groups with their subtotals, the footer, on A4 landscape.
