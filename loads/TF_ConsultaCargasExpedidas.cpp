@@ -464,7 +464,7 @@ void TF_ConsultaCargasExpedidas::b_imprimeClick()
     if (!listHasRows())
         return;
     const platform::ui::GridReport report = platform::ui::gridReport(*View_Romaneio, windowTitle(), reportHeaderLines());
-    platform::report::printReport(platform::report::layOut(report.definition, report.rows), windowTitle(), this);
+    platform::report::printReport(platform::report::layOut(report.definitions, report.rows), windowTitle(), this);
 }
 
 QStringList TF_ConsultaCargasExpedidas::reportHeaderLines() const

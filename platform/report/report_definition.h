@@ -33,7 +33,7 @@ enum class ItemKind {
     Label,       // fixed text
     Field,       // the row's text of `field` (detail band)
     PrintDate,   // the date the report is produced, through `format`
-    PageNumber,  // the number of the page
+    PageNumber,  // the number of the page; with a `format` such as "Pág. %1 de %2", also the count
     Line,        // a horizontal line `width` long, `lineWeight` points thick
 };
 
@@ -45,7 +45,8 @@ struct ReportItem {
     double width = 0;  // 0: as wide as its text
     QString text;      // Label
     QString field;     // Field
-    QString format;    // PrintDate: a FormatDateTime mask; empty: the module's short date format
+    QString format;    // PrintDate: a FormatDateTime mask; empty: the module's short date format.
+                       // PageNumber: %1 the page, %2 the page count; empty: the page alone
     ReportFont font;
     Alignment alignment = Alignment::Left;
     // Wraps at word boundaries within `width` and stretches its band to the lines it needs.

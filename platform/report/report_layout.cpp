@@ -43,17 +43,26 @@ struct BandInstance {
 
 class Layouter {
 public:
-    Layouter(const ReportDefinition &definition, const RowSource &rows, const LayoutOptions &options)
-        : definition_(definition), rows_(rows), options_(options)
-    {
-    }
+    Layouter(const RowSource &rows, const LayoutOptions &options) : rows_(rows), options_(options) {}
 
-    ReportLayout run()
+    ReportLayout run(const std::vector<const ReportDefinition *> &definitions)
     {
-        layout_.page = definition_.page;
-        startPage();
-        for (int row = 0; row < rows_.rowCount(); ++row)
-            placeDetail(instance(definition_.detail, BandKind::Detail, row), row);
+        if (!definitions.empty())
+            layout_.page = definitions.front()->page;
+        for (const ReportDefinition *definition : definitions) {
+            definition_ = definition;
+            startPage();
+            for (int row = 0; row < rows_.rowCount(); ++row)
+                placeDetail(instance(definition_->detail, BandKind::Detail, row), row);
+        }
+        const QString count = QString::number(layout_.pages.size());
+        for (LaidOutPage &page : layout_.pages) {
+            for (PlacedItem &item : page.items) {
+                if (item.awaitsPageCount)
+                    item.lines.first() = item.lines.first().arg(count);
+                item.awaitsPageCount = false;
+            }
+        }
         return std::move(layout_);
     }
 
@@ -66,7 +75,8 @@ private:
         case ItemKind::PrintDate:
             return FormatDateTime(item.format.isEmpty() ? moduleFormatSettings().shortDateFormat : item.format,
                                   options_.printDate);
-        case ItemKind::PageNumber: return QString::number(layout_.pages.size());
+        case ItemKind::PageNumber:
+            return item.format.isEmpty() ? QString::number(layout_.pages.size()) : item.format.arg(layout_.pages.size());
         case ItemKind::Line: break;
         }
         return {};
@@ -95,6 +105,7 @@ private:
                                            .replace(QLatin1Char('\r'), QLatin1Char(' '))};
             placed.clip = item.width > 0;
         }
+        placed.awaitsPageCount = item.kind == ItemKind::PageNumber && !item.format.isEmpty();
         placed.font = item.font;
         placed.alignment = item.alignment;
         placed.lineHeight = metrics.lineHeight();
@@ -121,7 +132,7 @@ private:
         LaidOutPage &page = layout_.pages.back();
         page.bands.push_back({kind, row, top, band.height});
         for (PlacedItem item : band.items) {
-            item.rect.translate(definition_.page.marginLeft, top);
+            item.rect.translate(definition_->page.marginLeft, top);
             page.items.push_back(std::move(item));
         }
     }
@@ -131,11 +142,11 @@ private:
         LaidOutPage page;
         page.number = int(layout_.pages.size()) + 1;
         layout_.pages.push_back(std::move(page));
-        const PageSetup &setup = definition_.page;
-        put(instance(definition_.header, BandKind::Header, -1), BandKind::Header, -1, setup.marginTop);
-        detailTop_ = setup.marginTop + definition_.header.height;
-        detailBottom_ = setup.paperHeight - setup.marginBottom - definition_.footer.height;
-        put(instance(definition_.footer, BandKind::Footer, -1), BandKind::Footer, -1, detailBottom_);
+        const PageSetup &setup = definition_->page;
+        put(instance(definition_->header, BandKind::Header, -1), BandKind::Header, -1, setup.marginTop);
+        detailTop_ = setup.marginTop + definition_->header.height;
+        detailBottom_ = setup.paperHeight - setup.marginBottom - definition_->footer.height;
+        put(instance(definition_->footer, BandKind::Footer, -1), BandKind::Footer, -1, detailBottom_);
         y_ = detailTop_;
     }
 
@@ -208,7 +219,7 @@ private:
         return rest;
     }
 
-    const ReportDefinition &definition_;
+    const ReportDefinition *definition_ = nullptr;
     const RowSource &rows_;
     const LayoutOptions &options_;
     Measurer measurer_;
@@ -222,7 +233,15 @@ private:
 
 ReportLayout layOut(const ReportDefinition &definition, const RowSource &rows, const LayoutOptions &options)
 {
-    return Layouter(definition, rows, options).run();
+    return Layouter(rows, options).run({&definition});
+}
+
+ReportLayout layOut(const std::vector<ReportDefinition> &definitions, const RowSource &rows, const LayoutOptions &options)
+{
+    std::vector<const ReportDefinition *> all;
+    for (const ReportDefinition &definition : definitions)
+        all.push_back(&definition);
+    return Layouter(rows, options).run(all);
 }
 
 } // namespace platform::report

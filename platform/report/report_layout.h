@@ -6,7 +6,8 @@
 // Flow: the header band at the top margin of every page, the footer band ending at the bottom
 // margin of every page, and between them one detail band per row. A detail band that does not fit
 // the rest of a page goes to the next page; one taller than a whole page continues its wrapped text
-// on the following pages.
+// on the following pages. Several definitions over the same rows print one after the other, each
+// from a new page, numbered together (a grid wider than the paper printed in bands of columns).
 #include "platform/core/datetime.h"
 #include "platform/report/report_data.h"
 #include "platform/report/report_definition.h"
@@ -35,6 +36,7 @@ struct PlacedItem {
     double lineHeight = 0;
     double ascent = 0;
     double lineWeight = 0;  // points
+    bool awaitsPageCount = false;  // a page number whose text takes the count once it is known
 
     QString text() const { return lines.join(QLatin1Char('\n')); }
 };
@@ -62,6 +64,9 @@ struct LayoutOptions {
 };
 
 ReportLayout layOut(const ReportDefinition &definition, const RowSource &rows,
+                    const LayoutOptions &options = LayoutOptions());
+// The page setup is the first definition's; an empty list gives no pages.
+ReportLayout layOut(const std::vector<ReportDefinition> &definitions, const RowSource &rows,
                     const LayoutOptions &options = LayoutOptions());
 
 } // namespace platform::report

@@ -6,9 +6,13 @@
 #include "loads/inquiry_analysis_bar.h"
 #include "platform/core/decimal.h"
 #include "platform/db/query.h"
+#include "platform/report/report_layout.h"
+#include "platform/report/report_renderer.h"
+#include "platform/report/report_text.h"
 #include "platform/ui/chart_view.h"
 #include "platform/ui/date_edit.h"
 #include "platform/ui/group_by_box.h"
+#include "platform/ui/grid_report.h"
 #include "platform/ui/grid_view.h"
 #include "tests/loads/inquiry_fixture.h"
 #include "tests/platform/export/export_test_support.h"
@@ -20,7 +24,9 @@
 #include <QFileInfo>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHash>
 #include <QHeaderView>
+#include <QSet>
 #include <QJsonObject>
 #include <QMenu>
 #include <QPrinter>
@@ -407,7 +413,7 @@ TEST_F(InquiryAnalysis, ThePrintoutShowsTheHeaderTheGroupsAndTheirSubtotals)
     EXPECT_TRUE(first.contains(QStringLiteral("Filtros: Transportadora: <Todas>; Veículo: <Todos>; só com diferença; "
                                               "Agrupado por: Transporte")))
         << first.toStdString();
-    EXPECT_TRUE(first.contains(QStringLiteral("Pag.:")));
+    EXPECT_TRUE(first.contains(QStringLiteral("Pág. 1 de ")));
     // The first group's row: its label and its freight subtotal side by side on the first page.
     const QString label = model().groupLabel(0);
     const QString freight = model().groupSummaryText(0, column("VALOR_FRETE"));
@@ -433,6 +439,55 @@ TEST_F(InquiryAnalysis, ThePrintoutShowsTheHeaderTheGroupsAndTheirSubtotals)
     for (const auto &word : words)
         right = std::max(right, word.xMax);
     EXPECT_GT(right, 600);  // points: beyond a portrait page's width (595)
+}
+
+// Nothing printed is cut: every text of the grid and every word of the captions reads back whole
+// from the PDF; the columns that do not fit the paper continue on the following pages with the
+// first column again; every page says "Pág. N de M".
+TEST_F(InquiryAnalysis, ThePrintoutCutsNoValueAndNumbersItsPages)
+{
+    const platform::ui::GridReport report = platform::ui::gridReport(grid(), window->windowTitle(), {});
+    ASSERT_GT(report.definitions.size(), 1u) << "the inquiry is wider than the paper";
+    const platform::report::ReportLayout layout = platform::report::layOut(report.definitions, report.rows);
+    for (const auto &page : layout.pages) {
+        for (const auto &item : page.items) {
+            if (item.kind != platform::report::PlacedItem::Kind::Text || item.rect.width() <= 0)
+                continue;
+            const platform::report::TextMetrics metrics(item.font);
+            for (const QString &line : item.lines)
+                EXPECT_LE(metrics.width(line), item.rect.width() + 1e-6) << line.toStdString() << " on page " << page.number;
+        }
+    }
+
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("cargas.pdf"));
+    platform::report::writePdf(layout, file);
+    QSet<QString> words;
+    for (const auto &word : testing_support::pdfWords(file))
+        words.insert(word.text);
+    const auto wholeWords = [&](const QString &text) {
+        QStringList missing;
+        for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            if (!words.contains(word))
+                missing << word;
+        }
+        return missing.join(QLatin1Char(' ')).toStdString();
+    };
+    for (const int c : grid().visibleColumns()) {
+        EXPECT_EQ(wholeWords(grid().column(c).caption()), "") << "caption of column " << c;
+        for (const int entry : model().entriesExpanded())
+            EXPECT_EQ(wholeWords(model().entryText(entry, c)), "") << "row " << entry << ", column " << c;
+        EXPECT_EQ(wholeWords(model().summaryText(c)), "") << "footer of column " << c;
+    }
+
+    const QStringList pages = testing_support::pdfPages(file, QStringLiteral("-raw"));
+    ASSERT_EQ(pages.size(), qsizetype(layout.pages.size()));
+    const QString firstCaption = grid().column(grid().visibleColumns().front()).caption().simplified();
+    for (qsizetype p = 0; p < pages.size(); ++p) {
+        const QString page = pages[p].simplified();
+        EXPECT_TRUE(page.contains(QStringLiteral("Pág. %1 de %2").arg(p + 1).arg(pages.size()))) << "page " << p + 1;
+        EXPECT_TRUE(page.contains(firstCaption)) << "page " << p + 1;
+    }
 }
 
 } // namespace
