@@ -87,6 +87,32 @@ TEST(ReportLayout, HeaderAndFooterFrameEveryPageAndRowsFlowInOrder)
     EXPECT_EQ(nextRow, 150);
 }
 
+// Definitions over the same rows print one after the other, each from a new page, numbered
+// together: a page number with a format tells the count of all pages.
+TEST(ReportLayout, DefinitionsFollowOneAnotherNumberedTogether)
+{
+    ReportDefinition first = sampleReport();
+    first.item(QStringLiteral("page"))->format = QStringLiteral("Pág. %1 de %2");
+    ReportDefinition second = first;
+    second.item(QStringLiteral("title"))->text = QStringLiteral("Segunda parte");
+    const TableRows rows = sampleRows(150, 40);
+    const std::size_t alone = layOut(first, rows).pages.size();
+    ASSERT_GE(alone, 2u);
+    const ReportLayout layout = layOut(std::vector<ReportDefinition>{first, second}, rows);
+    ASSERT_EQ(layout.pages.size(), 2 * alone);
+    for (std::size_t p = 0; p < layout.pages.size(); ++p) {
+        const LaidOutPage &page = layout.pages[p];
+        SCOPED_TRACE(p);
+        EXPECT_EQ(page.number, int(p) + 1);
+        EXPECT_EQ(findItem(page, QStringLiteral("page"))->text(), QStringLiteral("Pág. %1 de %2").arg(p + 1).arg(2 * alone));
+        EXPECT_EQ(findItem(page, QStringLiteral("title"))->text(),
+                  p < alone ? QStringLiteral("Relatório de Teste") : QStringLiteral("Segunda parte"));
+        if (p % alone == 0) {
+            EXPECT_EQ(page.bands[2].row, 0);
+        }
+    }
+}
+
 TEST(ReportLayout, DetailBandStretchesWithWrappedDescription)
 {
     const ReportDefinition report = sampleReport();
