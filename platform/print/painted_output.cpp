@@ -35,22 +35,29 @@ void paintDocument(const PrintDocument &document, QPagedPaintDevice &device, con
         throw Error(QStringLiteral("Não foi possível concluir a impressão."));
 }
 
-void writePdf(const PrintDocument &document, const QString &fileName, const PageProgress &progress)
+void writePdfFile(const QString &fileName, const QPageLayout &paper, const QString &title,
+                  const std::function<void(QPagedPaintDevice &)> &paint)
 {
     ReplacingFile file(fileName);
     {
         QPdfWriter writer(&file);
-        writer.setPageLayout(pageLayout(document.setup()));
-        writer.setTitle(document.setup().title);
+        writer.setPageLayout(paper);
+        writer.setTitle(title);
         writer.setCreator(QStringLiteral("Cargas"));
         try {
-            paintDocument(document, writer, progress);
+            paint(writer);
         } catch (const Error &) {
             file.checkWritten();  // a failed write is the cause to tell
             throw;
         }
     }
     file.commit();
+}
+
+void writePdf(const PrintDocument &document, const QString &fileName, const PageProgress &progress)
+{
+    writePdfFile(fileName, pageLayout(document.setup()), document.setup().title,
+                 [&](QPagedPaintDevice &device) { paintDocument(document, device, progress); });
 }
 
 } // namespace platform::print

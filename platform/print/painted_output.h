@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 
+class QPageLayout;
 class QPagedPaintDevice;
 class QPrinter;
 
@@ -21,6 +22,11 @@ void setUpPrinter(QPrinter &printer, const PrintDocument &document, int copies =
 // Paints all pages on a device that already has the document's paper. Raises platform::Error
 // when the device cannot be painted on.
 void paintDocument(const PrintDocument &document, QPagedPaintDevice &device, const PageProgress &progress = {});
+
+// Writes a PDF file on `paper`: `paint` paints every page on the writer. The file replaces the
+// previous one only once complete; raises platform::Error naming the file when it cannot be written.
+void writePdfFile(const QString &fileName, const QPageLayout &paper, const QString &title,
+                  const std::function<void(QPagedPaintDevice &)> &paint);
 
 // Writes the document as a PDF file. Raises platform::Error when the file cannot be written.
 void writePdf(const PrintDocument &document, const QString &fileName, const PageProgress &progress = {});

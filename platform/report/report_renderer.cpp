@@ -1,14 +1,13 @@
 #include "platform/report/report_renderer.h"
 
 #include "platform/core/errors.h"
-#include "platform/core/replacing_file.h"
+#include "platform/print/painted_output.h"
 #include "platform/report/report_text.h"
 #include "platform/ui/services.h"
 
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPen>
 #include <QPrinter>
 
@@ -124,20 +123,8 @@ void paintPages(QPagedPaintDevice &device, const ReportLayout &layout, const Pag
 // truncate it first).
 void writePdfPages(const ReportLayout &layout, const QString &fileName, const PageRange &range, const QString &title)
 {
-    ReplacingFile file(fileName);
-    {
-        QPdfWriter writer(&file);
-        writer.setPageLayout(paperOf(layout.page));
-        writer.setTitle(title);
-        writer.setCreator(QStringLiteral("Cargas"));
-        try {
-            paintPages(writer, layout, range);
-        } catch (const Error &) {
-            file.checkWritten();  // a failed write is the cause to tell
-            throw;
-        }
-    }
-    file.commit();
+    print::writePdfFile(fileName, paperOf(layout.page), title,
+                        [&](QPagedPaintDevice &device) { paintPages(device, layout, range); });
 }
 
 } // namespace
