@@ -414,25 +414,22 @@ TEST_F(InquiryAnalysis, ThePrintoutShowsTheHeaderTheGroupsAndTheirSubtotals)
                                               "Agrupado por: Transporte")))
         << first.toStdString();
     EXPECT_TRUE(first.contains(QStringLiteral("Pág. 1 de ")));
-    // The first group's row: its label and its freight subtotal side by side on the first page.
+    // The first group's row: its label and its freight subtotal side by side (on the first page
+    // of the band of columns that holds the freight).
     const QString label = model().groupLabel(0);
     const QString freight = model().groupSummaryText(0, column("VALOR_FRETE"));
     EXPECT_TRUE(testing_support::pdfPages(file, QStringLiteral("-raw")).first().contains(label));
     const QList<testing_support::PdfWord> words = testing_support::pdfWords(file);
-    const auto wordAt = [&](const QString &text, double top) {
-        return std::any_of(words.begin(), words.end(), [&](const testing_support::PdfWord &w) {
-            return w.page == 1 && w.text == text && (top < 0 || std::abs(w.yMin - top) < 1.5);
-        });
-    };
-    double labelTop = -1;
-    for (const auto &word : words) {
-        if (word.page == 1 && word.text == label.section(QLatin1Char(' '), 0, 0) && labelTop < 0 && word.yMin > 60)
-            labelTop = word.yMin;
-    }
-    ASSERT_GT(labelTop, 0);
-    EXPECT_TRUE(wordAt(freight, labelTop)) << freight.toStdString() << " at " << labelTop;
-    EXPECT_TRUE(pages.last().contains(QStringLiteral("Total")));
-    EXPECT_TRUE(pages.last().contains(model().summaryText(column("VALOR_FRETE"))));
+    const QString labelWord = label.section(QLatin1Char(' '), 0, 0);
+    const bool sideBySide = std::any_of(words.begin(), words.end(), [&](const testing_support::PdfWord &w) {
+        return w.text == labelWord && w.yMin > 60 && std::any_of(words.begin(), words.end(), [&](const testing_support::PdfWord &f) {
+                   return f.page == w.page && f.text == freight && std::abs(f.yMin - w.yMin) < 1.5;
+               });
+    });
+    EXPECT_TRUE(sideBySide) << freight.toStdString();
+    const QString all = pages.join(QLatin1Char('\f'));
+    EXPECT_TRUE(all.contains(QStringLiteral("Total")));
+    EXPECT_TRUE(all.contains(model().summaryText(column("VALOR_FRETE"))));
 
     // Landscape A4.
     double right = 0;
