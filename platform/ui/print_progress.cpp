@@ -31,12 +31,17 @@ void printWithProgress(const print::PrintDocument &document, QPrinter &printer, 
     std::unique_ptr<QProgressDialog> progress;
     if (showProgress)
         progress = showPrintProgress(document, document.pageCount(), false, parent);
-    print::paintDocument(document, printer, [&](int page, int) {
+    const print::PageProgress pages = [&](int page, int) {
         if (progress) {
             progress->setValue(page - 1);
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
-    });
+    };
+    // Printing to a PDF file replaces the previous file only once the new one is complete.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        print::writePdf(document, printer.outputFileName(), pages);
+    else
+        print::paintDocument(document, printer, pages);
     if (progress)
         progress->setValue(document.pageCount());
 }
