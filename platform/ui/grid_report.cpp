@@ -118,7 +118,7 @@ std::vector<ColumnBand> columnBands(const std::vector<Column> &columns, double p
         for (const Column &column : bands.front())
             used += column.width;
         for (Column &column : bands.front())
-            column.width *= pageWidth / used;
+            column.width *= std::max(1.0, pageWidth / used);
     }
     if (bands.empty())
         bands.emplace_back();
