@@ -39,7 +39,7 @@ protected:
     void SetUp() override
     {
         InquiryWindow::SetUp();
-        window->setAnalysisEnabled(true);
+        window->setOptions({.analysis = true});
         window->EdtDataInicial->setDate(DateTime::fromDate(2000, 1, 1));
         window->B_LocalizaClick();
         ASSERT_GT(list().recordCount(), 20);
@@ -92,7 +92,7 @@ protected:
 
 TEST_F(InquiryWindow, WithoutTheSettingTheWindowIsAsDesigned)
 {
-    EXPECT_FALSE(window->analysisEnabled());
+    EXPECT_TRUE(window->options() == loads::InquiryOptions());
     EXPECT_TRUE(window->b_imprime->isHidden());
     EXPECT_TRUE(window->b_grafico->isHidden());
     EXPECT_TRUE(window->analysisBar->isHidden());
@@ -105,6 +105,14 @@ TEST_F(InquiryWindow, WithoutTheSettingTheWindowIsAsDesigned)
     grid.groupByColumn(carrier);
     EXPECT_EQ(grid.groupedColumn(), -1);
     EXPECT_TRUE(grid.dataModel()->groups().empty());
+    // Nor the other additions an installation may ask for.
+    EXPECT_TRUE(window->loadCountLabel->isHidden());
+    EXPECT_FALSE(grid.table()->horizontalHeader()->sectionsMovable());
+    for (const char *name : {"View_RomaneioPERCENTUAL_OCUPACAO", "View_RomaneioPERCENTUAL_FRETE"})
+        EXPECT_EQ(grid.columnByName(QLatin1String(name))->summary().kind, platform::ui::SummaryKind::None) << name;
+
+    window->setOptions({.movableColumns = true});
+    EXPECT_TRUE(grid.table()->horizontalHeader()->sectionsMovable());
 }
 
 TEST_F(InquiryAnalysis, AHeaderDroppedOnTheBoxGroupsWithSubtotalsComputedAsTheFootersAre)
@@ -253,6 +261,7 @@ TEST_F(InquiryAnalysis, QuickFiltersNarrowTheRowsTheFootersAndTheGroups)
         {"no CT-e", [](loads::InquiryAnalysisBar &bar) { bar.onlyWithoutCte->setChecked(true); },
          [this](int r) { return value(r, "VALOR_PAGO_CTE") == 0; }},
     };
+    window->setOptions({.analysis = true, .loadCount = true});
     grid().groupByColumn(column("UF_DO_CLIENTE"));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -279,6 +288,7 @@ TEST_F(InquiryAnalysis, QuickFiltersNarrowTheRowsTheFootersAndTheGroups)
             }
         }
         EXPECT_EQ(shown, kept);
+        EXPECT_EQ(window->loadCountLabel->text(), QStringLiteral("%1 de %2 cargas").arg(kept).arg(list().recordCount()));
         EXPECT_NEAR(model().summaryValue(column("VALOR_FRETE")).asFloat(), freight, 1e-6);
         std::size_t grouped = 0;
         for (const auto &group : model().groups())
