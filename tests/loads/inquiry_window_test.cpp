@@ -342,8 +342,9 @@ TEST_F(InquiryWindow, TheGridLayoutIsRememberedForTheNextWindowOnlyWithItsKey)
         EXPECT_EQ(column(restored, "View_RomaneioUNIDADE_ORIGEM")->width(), kept ? 250 : 190);
         EXPECT_EQ(restored->columnOrder(), kept ? order : designed);
         EXPECT_EQ(restored->dataModel()->sortColumn(), kept ? column(restored, "View_RomaneioMES_ANO")->index() : -1);
-        if (kept)
+        if (kept) {
             EXPECT_EQ(restored->dataModel()->sortOrder(), Qt::DescendingOrder);
+        }
         // The filter starts as always.
         EXPECT_EQ(next.EdtDataInicial->date(), DateTime::now().datePart());
         EXPECT_EQ(next.Lbl_Transportadora->text(), QStringLiteral("<Todas>"));

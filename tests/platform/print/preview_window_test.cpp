@@ -127,9 +127,14 @@ TEST(PrintPreviewWindow, OpensCentredOnTheScreen)
     QWidget owner;
     owner.setGeometry(0, 0, 40, 40);
     PrintPreviewWindow window(printer.document(), printer, &owner);
-    window.resize(400, 300);
+    window.resize(400, 300);  // as small as its buttons allow
     window.show();
-    EXPECT_EQ(window.frameGeometry().center(), window.screen()->availableGeometry().center());
+    const QRect frame = window.frameGeometry();
+    const QRect screen = window.screen()->availableGeometry();
+    EXPECT_EQ(frame.center().y(), screen.center().y());
+    // Wider than the screen, its left edge stays in reach.
+    EXPECT_EQ(frame.width() > screen.width() ? frame.left() : frame.center().x(),
+              frame.width() > screen.width() ? screen.left() : screen.center().x());
 }
 
 TEST(PrintPreviewWindow, PrintsThroughThePrintDialogAndAsksBeforeOverwriting)
