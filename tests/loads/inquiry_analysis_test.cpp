@@ -34,6 +34,23 @@ using loads_testing::InquiryWindow;
 using platform::DateTime;
 using testing_support::services;
 
+// The two parts of a weighted ratio, summed over the loads where both are greater than 0.
+struct RatioParts {
+    double above = 0, below = 0;
+
+    void add(double numerator, double denominator)
+    {
+        if (numerator > 0 && denominator > 0) {
+            above += numerator;
+            below += denominator;
+        }
+    }
+    double value(double factor) const
+    {
+        return above > 0 && below > 0 ? platform::roundDecimal(above / below, 4) * factor : 0;
+    }
+};
+
 class InquiryAnalysis : public InquiryWindow {
 protected:
     void SetUp() override
@@ -128,15 +145,16 @@ TEST_F(InquiryAnalysis, AHeaderDroppedOnTheBoxGroupsWithSubtotalsComputedAsTheFo
     // The test's own totals per carrier.
     struct Totals {
         int count = 0;
-        double freight = 0, weight = 0, capacity = 0;
+        double freight = 0;
+        RatioParts costPerWeight, occupancy;
     };
     std::map<double, Totals> byCarrier;
     for (int r = 0; r < list().recordCount(); ++r) {
         Totals &totals = byCarrier[value(r, "SEQUENCIAL_TRANSPORTADORA")];
         ++totals.count;
         totals.freight += value(r, "VALOR_FRETE");
-        totals.weight += value(r, "PESO_BRUTO");
-        totals.capacity += value(r, "CAPACIDADE_CARGA");
+        totals.costPerWeight.add(value(r, "VALOR_FRETE"), value(r, "PESO_BRUTO"));
+        totals.occupancy.add(value(r, "PESO_BRUTO"), value(r, "CAPACIDADE_CARGA"));
     }
     const auto &groups = model().groups();
     ASSERT_EQ(groups.size(), byCarrier.size());
@@ -151,11 +169,8 @@ TEST_F(InquiryAnalysis, AHeaderDroppedOnTheBoxGroupsWithSubtotalsComputedAsTheFo
         EXPECT_EQ(model().dataRow(row), -1);
         EXPECT_EQ(model().groupLabel(g), QStringLiteral("Transportadora: %1 (%2)").arg(groups[std::size_t(g)].text).arg(totals.count));
         EXPECT_NEAR(model().value(row, column("VALOR_FRETE")).asFloat(), totals.freight, 1e-6);
-        EXPECT_DOUBLE_EQ(model().value(row, column("CUSTO_FRETE_TON")).asFloat(),
-                         totals.weight > 0 && totals.freight > 0
-                             ? platform::roundDecimal(totals.freight / totals.weight, 4) * 1000 : 0);
-        EXPECT_DOUBLE_EQ(model().value(row, column("PERCENTUAL_OCUPACAO")).asFloat(),
-                         platform::roundDecimal(totals.weight / totals.capacity, 4) * 100);
+        EXPECT_DOUBLE_EQ(model().value(row, column("CUSTO_FRETE_TON")).asFloat(), totals.costPerWeight.value(1000));
+        EXPECT_DOUBLE_EQ(model().value(row, column("PERCENTUAL_OCUPACAO")).asFloat(), totals.occupancy.value(100));
         EXPECT_EQ(grid().displayText(row, column("PLACA_VEICULO")), QString());
     }
     grid().table()->viewport()->repaint();  // group rows paint without fault
@@ -308,7 +323,8 @@ TEST_F(InquiryAnalysis, TheChartSumsTheListedLoadsByMonthOrCarrier)
     window->analysisBar->transport->setCurrentIndex(2);  // Terceiros
     grid().groupByColumn(column("RAZAO_SOCIAL_TRANSPORTADORA"));
     struct Totals {
-        double freight = 0, paid = 0, goods = 0, weight = 0, capacity = 0;
+        double freight = 0, paid = 0;
+        RatioParts share, costPerWeight, occupancy;
     };
     std::map<QString, Totals> byMonth;
     std::map<double, Totals> byCarrier;
@@ -318,14 +334,11 @@ TEST_F(InquiryAnalysis, TheChartSumsTheListedLoadsByMonthOrCarrier)
         for (Totals *totals : {&byMonth[text(r, "MES_ANO_EXTENSO")], &byCarrier[value(r, "SEQUENCIAL_TRANSPORTADORA")]}) {
             totals->freight += value(r, "VALOR_FRETE");
             totals->paid += value(r, "VALOR_PAGO_CTE");
-            totals->goods += value(r, "VALOR_CARGA");
-            totals->weight += value(r, "PESO_BRUTO");
-            totals->capacity += value(r, "CAPACIDADE_CARGA");
+            totals->share.add(value(r, "VALOR_FRETE"), value(r, "VALOR_CARGA"));
+            totals->costPerWeight.add(value(r, "VALOR_FRETE"), value(r, "PESO_BRUTO"));
+            totals->occupancy.add(value(r, "PESO_BRUTO"), value(r, "CAPACIDADE_CARGA"));
         }
     }
-    const auto ratio = [](double numerator, double denominator, double factor) {
-        return numerator > 0 && denominator > 0 ? platform::roundDecimal(numerator / denominator, 4) * factor : 0;
-    };
 
     LoadChartWindow chart(grid());
     // Grouped by carrier, the chart starts by carrier: bars of freight and occupancy, lines of
@@ -341,11 +354,11 @@ TEST_F(InquiryAnalysis, TheChartSumsTheListedLoadsByMonthOrCarrier)
         const Totals &t = carrier->second;
         EXPECT_NEAR(data.panels[0].series[0].values[std::size_t(c)], t.freight, 1e-6);
         EXPECT_NEAR(data.panels[0].series[1].values[std::size_t(c)], t.paid, 1e-6);
-        EXPECT_DOUBLE_EQ(data.panels[1].series[0].values[std::size_t(c)], ratio(t.freight, t.goods, 100));
-        EXPECT_DOUBLE_EQ(data.panels[1].series[1].values[std::size_t(c)], ratio(t.freight, t.weight, 1000));
+        EXPECT_DOUBLE_EQ(data.panels[1].series[0].values[std::size_t(c)], t.share.value(100));
+        EXPECT_DOUBLE_EQ(data.panels[1].series[1].values[std::size_t(c)], t.costPerWeight.value(1000));
         EXPECT_TRUE(data.panels[1].series[1].rightAxis);
         EXPECT_EQ(data.panels[2].series[0].name, QStringLiteral("% Ocupação"));
-        EXPECT_DOUBLE_EQ(data.panels[2].series[0].values[std::size_t(c)], ratio(t.weight, t.capacity, 100));
+        EXPECT_DOUBLE_EQ(data.panels[2].series[0].values[std::size_t(c)], t.occupancy.value(100));
     }
 
     chart.summariseBy->setCurrentIndex(0);
@@ -356,7 +369,7 @@ TEST_F(InquiryAnalysis, TheChartSumsTheListedLoadsByMonthOrCarrier)
     for (int c = 0; c < 2; ++c) {
         const Totals &t = byMonth[data.categories[c]];
         EXPECT_NEAR(data.panels[0].series[0].values[std::size_t(c)], t.freight, 1e-6);
-        EXPECT_DOUBLE_EQ(data.panels[1].series[1].values[std::size_t(c)], ratio(t.freight, t.weight, 1000));
+        EXPECT_DOUBLE_EQ(data.panels[1].series[1].values[std::size_t(c)], t.costPerWeight.value(1000));
     }
 
     chart.copyChart();

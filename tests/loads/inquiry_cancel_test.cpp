@@ -3,6 +3,8 @@
 // while its statement runs ends it at once.
 #include "loads/TF_ConsultaCargasExpedidasDetalhe.h"
 #include "platform/ui/busy_panel.h"
+#include "platform/ui/date_edit.h"
+#include "platform/ui/db_lookup_combo_box.h"
 #include "platform/ui/grid_view.h"
 #include "tests/loads/busy_wait.h"
 #include "tests/loads/inquiry_fixture.h"
