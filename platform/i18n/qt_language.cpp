@@ -17,6 +17,7 @@ namespace platform::i18n {
 namespace {
 
 constexpr int kPortuguese = 1;
+constexpr const char *kModuleWindowProperty = "cargasModuleWindow";
 
 const QLocale &brazil()
 {
@@ -60,7 +61,7 @@ protected:
         if ((type != QEvent::Polish && type != QEvent::Show && type != QEvent::Hide) || !watched->isWidgetType())
             return false;
         auto *widget = static_cast<QWidget *>(watched);
-        if (!widget->isWindow() || !isModuleWindow_(widget))
+        if (!widget->isWindow() || !(widget->property(kModuleWindowProperty).toBool() || isModuleWindow_(widget)))
             return false;
         if (type == QEvent::Polish) {
             applyLocale(widget);
@@ -133,6 +134,8 @@ void watchModuleWindows(ModuleWindowTest isModuleWindow)
 {
     watch() = std::make_unique<ModuleWindowWatch>(std::move(isModuleWindow));
 }
+
+void markModuleWindow(QWidget &window) { window.setProperty(kModuleWindowProperty, true); }
 
 void applyQtLanguage(int language)
 {

@@ -20,6 +20,9 @@ using ModuleWindowTest = std::function<bool(const QWidget *window)>;
 
 // Starts watching the module's windows; until released, the language applies to them.
 void watchModuleWindows(ModuleWindowTest isModuleWindow);
+// Makes `window` one of the module's whatever its owner (the module's message boxes and file and
+// print dialogs, also those shown without an owner).
+void markModuleWindow(QWidget &window);
 // 1 Portuguese, 2 Spanish, 3 English (the dispatcher's numbering).
 void applyQtLanguage(int language);
 // Applies the dispatcher's language now and whenever it changes, while the dispatcher lives.

@@ -6,6 +6,7 @@
 #include "platform/core/format_settings.h"
 #include "platform/db/data_source.h"
 #include "platform/db/query.h"
+#include "platform/i18n/qt_language.h"
 #include "platform/ui/data_set_model.h"
 #include "platform/ui/date_edit.h"
 #include "platform/ui/form.h"
@@ -91,6 +92,15 @@ TEST_F(ModuleLanguage, TheModulesWindowsArePortugueseAndTheHostsStayItsOwn)
     EXPECT_EQ(portuguese.yes, QStringLiteral("&Sim"));
     EXPECT_EQ(portuguese.month, QStringLiteral("maio"));
     EXPECT_EQ(portuguese.locale, QLocale(QLocale::Portuguese, QLocale::Brazil));
+    // A message box of the module shown without an owner speaks the module's language too.
+    {
+        QMessageBox box;
+        platform::i18n::markModuleWindow(box);
+        box.setStandardButtons(QMessageBox::Yes);
+        box.show();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Sim"));
+    }
     QCoreApplication::sendPostedEvents();
     // Once no window of the module is up, the host's own windows speak as before.
     const HostTexts host = HostTexts::now();
