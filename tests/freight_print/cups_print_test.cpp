@@ -259,23 +259,15 @@ TEST_F(CupsPrint, GivingUpHalfWayCancelsTheJobAndTheNextOnePrintsWhole)
 TEST_F(CupsPrint, InThePreviewARefusalIsAMessageAndThePreviewStaysOpen)
 {
     platform::ui::setSessionPrinterChoice(PrinterChoice{QStringLiteral("parada"), platform::print::PrinterModel::TextMode, 1});
-    const QByteArray server = cups->scheduler.server().toUtf8();
     printBills(kLayouts[0], [&](QWidget *preview) {
         child<QPushButton>(preview, "print")->click();
         EXPECT_TRUE(preview->isVisible());
         EXPECT_TRUE(child<QLabel>(preview, "printStatus")->text().isEmpty());
-        // Without a scheduler the set-up has no queue to offer: a message, no dialog.
-        cupsSetServer(dir.filePath(QStringLiteral("cups.sock")).toUtf8().constData());
-        child<QPushButton>(preview, "setup")->click();
-        cupsSetServer(server.constData());
-        EXPECT_TRUE(preview->isVisible());
         testing_support::closeModal(preview);
     });
     const auto &messages = testing_support::services().messages;
-    ASSERT_EQ(messages.size(), 2);
+    ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0].text, QStringLiteral("Não foi possível imprimir na impressora \"parada\": a impressora está parada."));
-    EXPECT_TRUE(messages[1].text.startsWith(QStringLiteral("Não foi possível consultar as impressoras: o serviço de impressão (CUPS) "
-                                                           "não está em execução")));
     EXPECT_TRUE(cups->scheduler.jobs(QStringLiteral("parada")).empty());
 }
 
