@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kPortuguese = 1;
 constexpr const char *kModuleWindowProperty = "cargasModuleWindow";
+constexpr const char *kWatchedProperty = "cargasLanguageWatched";
 
 const QLocale &brazil()
 {
@@ -66,8 +67,11 @@ protected:
         if (type == QEvent::Polish) {
             applyLocale(widget);
         } else if (type == QEvent::Show) {
-            if (std::find(shown_.begin(), shown_.end(), widget) == shown_.end()) {
+            if (std::find(shown_.begin(), shown_.end(), widget) == shown_.end())
                 shown_.emplace_back(widget);
+            // A window destroyed while shown sends no Hide.
+            if (!widget->property(kWatchedProperty).toBool()) {
+                widget->setProperty(kWatchedProperty, true);
                 connect(widget, &QObject::destroyed, this, [this] { updateTranslation(); });
             }
             updateTranslation();
