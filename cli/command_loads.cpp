@@ -136,6 +136,8 @@ int runLoads(const QStringList &argv)
     // The window's list over the filter, bound through the window's binding. The window is built
     // but never shown, so none of its start-up runs.
     TF_ConsultaCargasExpedidas window;
+    // The tool's totals and groups hold every weighted figure, the percentages' too.
+    window.setOptions({.percentFooters = true});
     window.Qr_Romaneio.beforeOpen = [&filter](platform::db::Query &query) { loads::bindLoadParameters(query, filter); };
     window.Qr_Romaneio.open();
     if (groupBy) {

@@ -72,24 +72,39 @@ TNumEdit *codeEdit(bool showSeparator, QWidget *parent)
 
 // What a column's footer shows: nothing, the sum of the column (in `format`; none: a plain sum),
 // or the ratio of the sums of two fields, rounded as the rows' ratios are and times `factor`.
+// The percentages' footers are the installation's option; the costs' ratios replace a sum of
+// per-kilogram costs, which is no figure at all.
 struct FooterDesign {
     platform::ui::SummaryKind kind = platform::ui::SummaryKind::None;
     const char *format = nullptr;
     const char *numerator = nullptr;
     const char *denominator = nullptr;
     double factor = 1;
+    bool percentage = false;
 };
-
-constexpr FooterDesign kNoFooter{};
-constexpr FooterDesign sum(const char *format = nullptr) { return {platform::ui::SummaryKind::Sum, format}; }
-constexpr FooterDesign ratio(const char *numerator, const char *denominator, double factor, const char *format)
-{
-    return {platform::ui::SummaryKind::Ratio, format, numerator, denominator, factor};
-}
 
 constexpr const char *kMoney = "###,###,##0.00";
 constexpr const char *kCost = "###,###,##0.000";
 constexpr const char *kPercent = " ,0.00%;- ,0.00%";
+
+constexpr FooterDesign kNoFooter{};
+constexpr FooterDesign sum(const char *format = nullptr) { return {platform::ui::SummaryKind::Sum, format}; }
+constexpr FooterDesign cost(double factor)
+{
+    return {platform::ui::SummaryKind::Ratio, kCost, "VALOR_FRETE", "PESO_BRUTO", factor};
+}
+constexpr FooterDesign percentage(const char *numerator, const char *denominator)
+{
+    return {platform::ui::SummaryKind::Ratio, kPercent, numerator, denominator, 100, true};
+}
+
+QString textOrEmpty(const char *latin1) { return latin1 ? QString::fromLatin1(latin1) : QString(); }
+
+platform::ui::FooterSummary footerSummary(const FooterDesign &footer)
+{
+    return {footer.kind, textOrEmpty(footer.numerator), textOrEmpty(footer.format), textOrEmpty(footer.denominator), 4,
+            footer.factor};
+}
 
 // Band, caption, field, width, footer, cell format, the field that orders the column when it is not
 // its own.
@@ -118,19 +133,17 @@ const ColumnDesign kColumns[] = {
     {1, "Tipo", "DESCRICAO_VEICULO", 100, kNoFooter, nullptr, nullptr},
     {2, "Capacidade Carga Veículo", "CAPACIDADE_CARGA", 173, sum(kMoney), nullptr, nullptr},
     {2, "Peso Carga", "PESO_BRUTO", 91, sum(kMoney), nullptr, nullptr},
-    {2, "%Ocupação", "PERCENTUAL_OCUPACAO", 96, ratio("PESO_BRUTO", "CAPACIDADE_CARGA", 100, kPercent), kPercent, nullptr},
+    {2, "%Ocupação", "PERCENTUAL_OCUPACAO", 96, percentage("PESO_BRUTO", "CAPACIDADE_CARGA"), kPercent, nullptr},
     {2, "Total Entregas", "TOTAL_ENTREGA", 114, sum(), nullptr, nullptr},
     {2, "Km Rota", "KM_RODADO", 59, sum(), nullptr, nullptr},
     {2, "Valor Carga", "VALOR_CARGA", 116, sum(kMoney), nullptr, nullptr},
     {3, "Valor Frete ou Custo Veículo", "VALOR_FRETE", 185, sum(kMoney), nullptr, nullptr},
     {3, "Frete Pago", "VALOR_PAGO_CTE", 125, sum(kMoney), nullptr, nullptr},
     {3, "Diferença", "DIFERENCA", 100, sum(kMoney), nullptr, nullptr},
-    {3, "% Frete s/ NF", "PERCENTUAL_FRETE", 115, ratio("VALOR_FRETE", "VALOR_CARGA", 100, kPercent), kPercent, nullptr},
-    {3, "Custo Frete R$/Kg", "CUSTO_FRETE", 145, ratio("VALOR_FRETE", "PESO_BRUTO", 1, kCost), nullptr, nullptr},
-    {3, "Custo Frete R$/Ton", "CUSTO_FRETE_TON", 145, ratio("VALOR_FRETE", "PESO_BRUTO", 1000, kCost), nullptr, nullptr},
+    {3, "% Frete s/ NF", "PERCENTUAL_FRETE", 115, percentage("VALOR_FRETE", "VALOR_CARGA"), kPercent, nullptr},
+    {3, "Custo Frete R$/Kg", "CUSTO_FRETE", 145, cost(1), nullptr, nullptr},
+    {3, "Custo Frete R$/Ton", "CUSTO_FRETE_TON", 145, cost(1000), nullptr, nullptr},
 };
-
-QString textOrEmpty(const char *latin1) { return latin1 ? QString::fromLatin1(latin1) : QString(); }
 
 } // namespace
 
@@ -173,6 +186,7 @@ TF_ConsultaCargasExpedidas::TF_ConsultaCargasExpedidas(QWidget *owner)
     SpB_Excel->setAutoRaise(true);
     bottom->addWidget(SpB_Excel);
     loadCountLabel = new QLabel(Pn_Bottom);
+    loadCountLabel->hide();
     bottom->addWidget(loadCountLabel);
     bottom->addStretch();
     layout->addWidget(Pn_Bottom);
@@ -185,12 +199,21 @@ TF_ConsultaCargasExpedidas::TF_ConsultaCargasExpedidas(QWidget *owner)
     connect(b_imprime, &QToolButton::clicked, this, guarded([this] { b_imprimeClick(); }));
     connect(analysisBar, &loads::InquiryAnalysisBar::filterChanged, this, guarded([this] {
         View_Romaneio->dataModel()->setRowFilter(analysisBar->filter().rowFilter());
+        showLoadCount();
     }));
 }
 
-void TF_ConsultaCargasExpedidas::setAnalysisEnabled(bool on)
+void TF_ConsultaCargasExpedidas::setOptions(const loads::InquiryOptions &options)
 {
-    analysisEnabled_ = on;
+    options_ = options;
+    showAnalysis(options.analysis);
+    showPercentFooters(options.percentFooters || options.analysis);
+    loadCountLabel->setVisible(options.loadCount);
+    View_Romaneio->setColumnsMovable(options.movableColumns);
+}
+
+void TF_ConsultaCargasExpedidas::showAnalysis(bool on)
+{
     analysisBar->setVisible(on);
     b_grafico->setVisible(on);
     b_imprime->setVisible(on);
@@ -291,20 +314,28 @@ void TF_ConsultaCargasExpedidas::buildGrid()
         column.setHeaderAlignment(Qt::AlignCenter);
         column.setDisplayFormat(textOrEmpty(design.cellFormat));
         column.setSortField(textOrEmpty(design.sortField));
-        const FooterDesign &footer = design.footer;
-        column.setSummary({footer.kind, textOrEmpty(footer.numerator), textOrEmpty(footer.format),
-                           textOrEmpty(footer.denominator), 4, footer.factor});
     }
+    showPercentFooters(false);
     View_Romaneio->setFooterVisible(true);
-    View_Romaneio->setColumnsMovable(true);
     View_Romaneio->setStyles(Default2);
     View_Romaneio->setDataSource(&DS_Romaneio);
+}
+
+// The columns follow the design's order, kColumns.
+void TF_ConsultaCargasExpedidas::showPercentFooters(bool on)
+{
+    for (std::size_t c = 0; c < std::size(kColumns); ++c) {
+        const FooterDesign &footer = kColumns[c].footer;
+        View_Romaneio->column(int(c)).setSummary(footer.percentage && !on ? platform::ui::FooterSummary()
+                                                                          : footerSummary(footer));
+    }
 }
 
 void TF_ConsultaCargasExpedidas::FormShow()
 {
     TF_Consult_Form5::FormShow();
-    platform::ui::restoreGridLayout(*View_Romaneio, *platform::ui::userSettings(), kGridLayoutGroup);
+    if (options_.userLayout)
+        platform::ui::restoreGridLayout(*View_Romaneio, *platform::ui::userSettings(), kGridLayoutGroup);
     setWindowState(windowState() | Qt::WindowMaximized);
     Q_Empresa.close();
     Q_Empresa.open();
@@ -317,12 +348,12 @@ void TF_ConsultaCargasExpedidas::FormShow()
 void TF_ConsultaCargasExpedidas::B_LocalizaClick()
 {
     TF_Consult_Form5::B_LocalizaClick();
-    if (!CheckDateRange(EdtDataInicial, EdtDataFinal, EdtDataInicial->date(), EdtDataFinal->date())) {
-        Qr_Romaneio.close();
+    // The previous rows belong to the previous filters: the grid stays empty until the new ones
+    // are in, and after a cancel.
+    Qr_Romaneio.close();
+    if (!CheckDateRange(EdtDataInicial, EdtDataFinal, EdtDataInicial->date(), EdtDataFinal->date()))
         throw platform::Abort();
-    }
-    // Off the UI thread, cancellable; the previous rows stay on screen until the new ones are in
-    // and after a cancel.
+    // Off the UI thread, cancellable.
     platform::ui::reopenWhileBusy(Qr_Romaneio, this);
 }
 
@@ -331,10 +362,12 @@ void TF_ConsultaCargasExpedidas::cmbEmpresaCloseUp() { B_LocalizaClick(); }
 void TF_ConsultaCargasExpedidas::hideEvent(QHideEvent *event)
 {
     TF_Consult_Form5::hideEvent(event);
-    platform::ui::saveGridLayout(*View_Romaneio, *platform::ui::userSettings(), kGridLayoutGroup);
+    if (options_.userLayout)
+        platform::ui::saveGridLayout(*View_Romaneio, *platform::ui::userSettings(), kGridLayoutGroup);
 }
 
-// A closed list says nothing: its count would belong to other filters.
+// A closed list says nothing: its count would belong to other filters. Under quick filters the
+// count says how many of the loads show.
 void TF_ConsultaCargasExpedidas::showLoadCount()
 {
     if (!Qr_Romaneio.active()) {
@@ -342,9 +375,13 @@ void TF_ConsultaCargasExpedidas::showLoadCount()
         return;
     }
     const int count = Qr_Romaneio.recordCount();
-    loadCountLabel->setText(count == 0   ? QStringLiteral("Nenhuma carga encontrada")
-                            : count == 1 ? QStringLiteral("1 carga")
-                                         : QStringLiteral("%1 cargas").arg(count));
+    const int shown = int(View_Romaneio->dataModel()->acceptedRows().size());
+    if (count == 0)
+        loadCountLabel->setText(QStringLiteral("Nenhuma carga encontrada"));
+    else if (shown < count)
+        loadCountLabel->setText(QStringLiteral("%1 de %2 %3").arg(shown).arg(count).arg(QLatin1String(count == 1 ? "carga" : "cargas")));
+    else
+        loadCountLabel->setText(count == 1 ? QStringLiteral("1 carga") : QStringLiteral("%1 cargas").arg(count));
 }
 
 void TF_ConsultaCargasExpedidas::Qr_RomaneioBeforeOpen()

@@ -3,6 +3,7 @@
 // carrier and one vehicle, with capacity, weight, occupancy, goods value and recorded against paid
 // freight; a detail window per load and export of the grid to Excel.
 #include "framework/consult_form5.h"
+#include "loads/inquiry_options.h"
 #include "platform/db/data_source.h"
 #include "platform/db/query.h"
 #include "platform/ui/grid_styles.h"
@@ -41,7 +42,7 @@ public:
     // The load grid and the export button.
     platform::ui::GridView *View_Romaneio;
     QToolButton *SpB_Excel;
-    // Beside the export button: how many loads the open list holds.
+    // Beside the export button (installation option): how many loads the open list holds.
     QLabel *loadCountLabel;
     // The quick filters over the grid (analysis only).
     loads::InquiryAnalysisBar *analysisBar;
@@ -54,10 +55,10 @@ public:
     platform::ui::GridStyleSheet Default;
     platform::ui::GridStyleSheet Default2;
 
-    // The analysis an installation switches on (off by default, the window as designed): the
-    // group-by box over the grid with its group rows, the quick filters, the chart and the printout.
-    bool analysisEnabled() const { return analysisEnabled_; }
-    void setAnalysisEnabled(bool on);
+    // What the installation adds to the window (nothing by default: the window as designed). Set
+    // before the window is shown: the grid's layout is put back when it shows.
+    const loads::InquiryOptions &options() const { return options_; }
+    void setOptions(const loads::InquiryOptions &options);
 
     void B_LocalizaClick() override;
     void cmbEmpresaCloseUp();
@@ -72,7 +73,8 @@ public:
     void b_imprimeClick();
 
 protected:
-    // Also puts back the grid's layout as the user left it (columns, widths, sort) ...
+    // With the option, also puts back the grid's layout as the user left it (columns, widths,
+    // sort) ...
     void FormShow() override;
     // ... which closing the window keeps.
     void hideEvent(QHideEvent *event) override;
@@ -80,6 +82,8 @@ protected:
 private:
     void buildFilterPanel();
     void buildGrid();
+    void showAnalysis(bool on);
+    void showPercentFooters(bool on);
     void Qr_RomaneioBeforeOpen();
     void Qr_RomaneioAfterOpen();
     void showLoadCount();
@@ -91,7 +95,7 @@ private:
     platform::DateTime V_DataFinal_OLD;
     double V_SequencialTransportadora_OLD = 0;
     double V_CodigoVeiculo_OLD = 0;
-    bool analysisEnabled_ = false;
+    loads::InquiryOptions options_;
 };
 
 // The window most recently created by Ex_F_ConsultaCargasExpedidas (null once it is destroyed).

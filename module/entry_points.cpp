@@ -46,14 +46,14 @@ void checkWindowArgument(void *windowVariable)
         throw platform::Error(QStringLiteral("A janela de fretes (TF_Fretes_CTRC) não foi informada ao módulo."));
 }
 
-// The analysis is an extra: a configuration that cannot be read leaves it off, and only the
-// module's own connection reports what is wrong with the file.
-bool inquiryAnalysisConfigured()
+// The inquiry's options are extras: a configuration that cannot be read leaves them off, and only
+// the module's own connection reports what is wrong with the file.
+loads::InquiryOptions configuredInquiryOptions()
 {
     try {
-        return InstallationConfig::load().inquiryAnalysis;
+        return InstallationConfig::load().inquiry;
     } catch (const platform::Error &) {
-        return false;
+        return {};
     }
 }
 
@@ -75,9 +75,9 @@ void DBSync(void *, void *handle, void *)
 void Ex_F_ConsultaCargasExpedidas(void *, void *modal, void *)
 {
     runEntryPoint([modal] {
-        const bool analysis = inquiryAnalysisConfigured();
+        const loads::InquiryOptions options = configuredInquiryOptions();
         F_ConsultaCargasExpedidas = new TF_ConsultaCargasExpedidas(ModuleApplication::owner());
-        F_ConsultaCargasExpedidas->setAnalysisEnabled(analysis);
+        F_ConsultaCargasExpedidas->setOptions(options);
         ShowModuleWindow(F_ConsultaCargasExpedidas, lowByte(modal));
     });
 }

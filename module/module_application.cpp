@@ -30,4 +30,13 @@ QWidget *ModuleApplication::owner()
     return ownerWidget;
 }
 
+bool ModuleApplication::owns(const QWidget *window)
+{
+    for (const QWidget *w = window; w && ownerWidget; w = w->parentWidget()) {
+        if (w == ownerWidget)
+            return true;
+    }
+    return false;
+}
+
 void ModuleApplication::release() { delete ownerWidget.data(); }

@@ -10,6 +10,9 @@ public:
     static void ensureQtApplication();
     // The owner of the module's windows (created on first use: the application's top-level handle).
     static QWidget *owner();
+    // Whether `window` is one of the module's: the owner or a window under it (also a dialog or
+    // pop-up of such a window). Never creates the owner.
+    static bool owns(const QWidget *window);
     // Destroys the owner and every window still under it.
     static void release();
 };

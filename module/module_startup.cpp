@@ -6,6 +6,7 @@
 #include "platform/core/format_settings.h"
 #include "platform/i18n/qt_language.h"
 #include "platform/ui/error_hook.h"
+#include "platform/ui/form.h"
 #include "platform/ui/grid_platform.h"
 #include "session/data_module_library.h"
 
@@ -29,8 +30,15 @@ void release(T *&variable)
 void ModuleStartup()
 {
     ModuleApplication::ensureQtApplication();
-    // Language 1 until the hand-over selects another; set before any control exists, since a
-    // control keeps the locale it was created with.
+    // The module's windows and those without an owner that only the module creates (its forms);
+    // language 1 until the hand-over selects another.
+    platform::i18n::watchModuleWindows([](const QWidget *window) {
+        for (const QWidget *w = window; w; w = w->parentWidget()) {
+            if (qobject_cast<const platform::ui::Form *>(w))
+                return true;
+        }
+        return ModuleApplication::owns(window);
+    });
     platform::i18n::applyQtLanguage(1);
     platform::ui::initializeGridPlatform();
     QWidget *owner = ModuleApplication::owner();

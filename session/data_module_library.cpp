@@ -145,6 +145,10 @@ void TDataModule_Library::Database1BeforeConnect(platform::db::Database &databas
     // A profile the session rows replaced is used as it stands.
     if (database.params() != configuredProfile({}))
         return;
+    if (!installation.found)
+        throw platform::Error(QStringLiteral("A configuração da instalação %1 não existe: crie o arquivo com o servidor do "
+                                             "banco (SERVER NAME) ou informe outro em CARGAS_CONFIG.")
+                                  .arg(QDir::toNativeSeparators(InstallationConfig::path())));
     if (installation.serverName.isEmpty())
         throw platform::Error(QStringLiteral("A configuração da instalação %1 não informa o servidor do banco (SERVER NAME).")
                                   .arg(QDir::toNativeSeparators(InstallationConfig::path())));

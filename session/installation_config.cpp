@@ -32,6 +32,20 @@ bool parsedSwitch(const QString &key, const QString &value, const QString &fileN
                               .arg(key, fileName, value));
 }
 
+// The [consulta] keys, by their names in the file.
+struct InquiryKey {
+    const char *name;
+    bool loads::InquiryOptions::*option;
+};
+
+const InquiryKey kInquiryKeys[] = {
+    {"ANALISE", &loads::InquiryOptions::analysis},
+    {"CONTAGEM", &loads::InquiryOptions::loadCount},
+    {"RODAPE_PERCENTUAIS", &loads::InquiryOptions::percentFooters},
+    {"MOVER_COLUNAS", &loads::InquiryOptions::movableColumns},
+    {"LAYOUT_USUARIO", &loads::InquiryOptions::userLayout},
+};
+
 } // namespace
 
 QString InstallationConfig::path()
@@ -67,6 +81,7 @@ InstallationConfig InstallationConfig::load()
     if (QFileInfo(file.fileName()).isDir() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
         throw platform::Error(QStringLiteral("Não foi possível ler a configuração da instalação %1: %2.")
                                   .arg(QDir::toNativeSeparators(file.fileName()), unreadableReason(file)));
+    config.found = true;
     QTextStream in(&file);
     QString section;  // the keys before any section line: none, so plain names
     while (!in.atEnd()) {
@@ -91,8 +106,12 @@ InstallationConfig InstallationConfig::load()
             config.rolePassword = value;
         else if (key == QLatin1String("LOCK TIMEOUT"))
             config.lockTimeout = parsedLockTimeout(value, file.fileName());
-        else if (key == QLatin1String("CONSULTA/ANALISE"))
-            config.inquiryAnalysis = parsedSwitch(QStringLiteral("[consulta] analise"), value, file.fileName());
+        for (const InquiryKey &inquiryKey : kInquiryKeys) {
+            const QString name = QLatin1String(inquiryKey.name);
+            if (key == QStringLiteral("CONSULTA/") + name)
+                config.inquiry.*inquiryKey.option =
+                    parsedSwitch(QStringLiteral("[consulta] ") + name.toLower(), value, file.fileName());
+        }
     }
     return config;
 }

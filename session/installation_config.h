@@ -8,9 +8,11 @@
 //
 // A line "[name]" opens a section: the keys after it, up to the next section, belong to that
 // section and are named "name/KEY"; the connection's keys above stand before any section. So far
-// one section is read: [consulta], whose key ANALISE (true or false, false when missing) turns on
-// the shipped-loads inquiry's analysis (grouping, quick filters, chart and printed report).
-// Sections and keys the module does not know are passed over.
+// one section is read: [consulta], whose keys (true or false, false when missing) turn on what the
+// shipped-loads inquiry adds to its design (loads/inquiry_options.h). Sections and keys the module
+// does not know are passed over.
+#include "loads/inquiry_options.h"
+
 #include <QString>
 #include <chrono>
 
@@ -20,10 +22,13 @@ struct InstallationConfig {
     QString password;
     QString rolePassword;
     std::chrono::seconds lockTimeout{5};
-    bool inquiryAnalysis = false;
+    // The [consulta] keys.
+    loads::InquiryOptions inquiry;
+    // Whether the file was there: a missing file and one that names no server say different things.
+    bool found = false;
 
     // Raises platform::Error when the file exists but cannot be read, LOCK TIMEOUT is not a whole
-    // number of seconds or [consulta] ANALISE is neither true nor false.
+    // number of seconds or a [consulta] key is neither true nor false.
     static InstallationConfig load();
     static QString path();
 };

@@ -558,8 +558,18 @@ Variant DataSetModel::computeSummary(const FooterSummary &summary, int column, c
         const int d = summaryField(summary.denominatorField, -1);
         if (d < 0)
             return Variant();
-        const double numerator = sumOf(f).asFloat();
-        const double denominator = sumOf(d).asFloat();
+        // Only the rows whose own ratio is defined weigh: a load without capacity or freight without
+        // weight would add one part and not the other.
+        double numerator = 0;
+        double denominator = 0;
+        for (int i = 0; i < count; ++i) {
+            const Variant &n = q->valueAt(rowAt(i), f);
+            const Variant &m = q->valueAt(rowAt(i), d);
+            if (n.isNumeric() && m.isNumeric() && n.asFloat() > 0 && m.asFloat() > 0) {
+                numerator += n.asFloat();
+                denominator += m.asFloat();
+            }
+        }
         if (!(numerator > 0 && denominator > 0))
             return Variant(0.0);
         // The statement's ROUND: half away from zero on the decimal digits.

@@ -36,11 +36,11 @@ struct FieldBinding {
 enum class SummaryKind { None, Sum, Count, Ratio };
 
 // A footer summary over every row: the sum or the count (of non-null values) of a field, the
-// column's own unless named; or the ratio of two sums, sum(fieldName) / sum(denominatorField),
-// which is what a column of per-row ratios totals to (the average of ratios would weigh a small
-// load like a full one). A ratio is rounded as the rows' ratios are, half away from zero at
-// `decimals`, then multiplied by `factor` (1000 for a cost per tonne, 100 for a percentage); it is 0
-// unless both sums are greater than 0, so an all-zero period shows 0 instead of a division by zero.
+// column's own unless named; or the ratio of two sums, sum(fieldName) / sum(denominatorField), over
+// the rows where both are greater than 0 (whose own ratio is defined): what a column of per-row
+// ratios totals to. Rounded as the rows' ratios are, half away from zero at `decimals`, then
+// multiplied by `factor` (1000 for a cost per tonne, 100 for a percentage); 0 unless both sums are
+// greater than 0, so an all-zero period shows 0 instead of a division by zero.
 // `format` is a FormatFloat mask; without one a sum or ratio shows as the field shows a number, a
 // count as a plain integer.
 struct FooterSummary {

@@ -2,6 +2,7 @@
 
 #include "platform/ui/error_hook.h"
 #include "platform/ui/key_char.h"
+#include "platform/ui/window_placement.h"
 
 #include <QAction>
 #include <QActionEvent>
@@ -9,7 +10,6 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QScreen>
 #include <algorithm>
 
 namespace platform::ui {
@@ -84,18 +84,7 @@ void Form::showEvent(QShowEvent *event)
         centreOnScreen();
 }
 
-void Form::centreOnScreen()
-{
-    const QScreen *shownOn = screen();  // the primary screen until the window is on one
-    if (!shownOn || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
-        return;
-    // The size is final here: the layout has been applied before the window is shown.
-    const QRect available = shownOn->availableGeometry();
-    QRect frame = frameGeometry();
-    frame.moveCenter(available.center());
-    // A window larger than the screen keeps its title bar in reach.
-    move(std::max(frame.left(), available.left()), std::max(frame.top(), available.top()));
-}
+void Form::centreOnScreen() { centreWindowOnScreen(*this); }
 
 void Form::keyPressEvent(QKeyEvent *event)
 {

@@ -9,6 +9,7 @@
 #include "platform/ui/printer_choice.h"
 #include "platform/ui/printer_setup_dialog.h"
 #include "platform/ui/services.h"
+#include "platform/ui/window_placement.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -20,6 +21,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -136,6 +138,13 @@ PrintPreviewWindow::PrintPreviewWindow(const print::PrintDocument &document, con
 
 PrintPreviewWindow::~PrintPreviewWindow() = default;
 
+void PrintPreviewWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        centreWindowOnScreen(*this);
+}
+
 void PrintPreviewWindow::showPage(int page)
 {
     page = std::clamp(page, 1, document_.pageCount());
@@ -191,21 +200,18 @@ void PrintPreviewWindow::findText(const QString &text)
 
 void PrintPreviewWindow::setUpPrinter()
 {
+    // Without the print manager's queues the dialog still opens, saying why its list is empty:
+    // graphics mode, a PDF and the copies need no queue.
     std::vector<print::PrintQueue> queues;
+    QString problem;
     try {
         queues = print::printQueues();
+        if (queues.empty())
+            problem = QStringLiteral("Nenhuma impressora está instalada no serviço de impressão (CUPS).");
     } catch (const Error &e) {
-        services().messageBox(MessageKind::Error, e.message(), windowTitle(), ButtonOk, this);
-        return;
+        problem = e.message();
     }
-    if (queues.empty()) {
-        services().messageBox(MessageKind::Warning,
-                              QStringLiteral("Nenhuma impressora está instalada no serviço de impressão (CUPS). "
-                                             "Instale uma impressora e tente novamente."),
-                              windowTitle(), ButtonOk, this);
-        return;
-    }
-    PrinterSetupDialog dialog(queues, printerChoice(printer_), printer_.setupCaption, this);
+    PrinterSetupDialog dialog(queues, printerChoice(printer_), printer_.setupCaption, problem, this);
     if (dialog.exec() == QDialog::Accepted)
         setSessionPrinterChoice(dialog.choice());
 }

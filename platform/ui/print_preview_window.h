@@ -40,6 +40,10 @@ public:
     // Shows the next page (after the current one, wrapping) holding `text`, without regard to case.
     void findText(const QString &text);
 
+protected:
+    // Centred on the screen, as the module's other windows are.
+    void showEvent(QShowEvent *event) override;
+
 private:
     void refresh();
     void sendToQueue(const PrinterChoice &choice);

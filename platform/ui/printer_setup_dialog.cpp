@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTreeWidget>
@@ -22,10 +23,15 @@ QString queueStateText(const print::PrintQueue &queue)
 }
 
 PrinterSetupDialog::PrinterSetupDialog(const std::vector<print::PrintQueue> &queues, const PrinterChoice &current,
-                                       const QString &caption, QWidget *parent)
-    : QDialog(parent), queues_(new QTreeWidget(this)), model_(new QComboBox(this)), copies_(new QSpinBox(this))
+                                       const QString &caption, const QString &problem, QWidget *parent)
+    : QDialog(parent), problem_(new QLabel(problem, this)), queues_(new QTreeWidget(this)), model_(new QComboBox(this)), copies_(new QSpinBox(this)),
+      currentPrinter_(current.printerName)
 {
     setWindowTitle(caption);
+    problem_->setObjectName(QStringLiteral("problem"));
+    problem_->setWordWrap(true);
+    problem_->setStyleSheet(QStringLiteral("color: darkred"));
+    problem_->setVisible(!problem.isEmpty());
     queues_->setObjectName(QStringLiteral("queues"));
     queues_->setHeaderLabels({QStringLiteral("Impressora"), QStringLiteral("Descrição"), QStringLiteral("Situação")});
     queues_->setRootIsDecorated(false);
@@ -38,7 +44,8 @@ PrinterSetupDialog::PrinterSetupDialog(const std::vector<print::PrintQueue> &que
         if (queue.name == current.printerName || (!selected && queue.isDefault))
             selected = item;
     }
-    queues_->setCurrentItem(selected ? selected : queues_->topLevelItem(0));
+    if (QTreeWidgetItem *first = selected ? selected : queues_->topLevelItem(0))
+        queues_->setCurrentItem(first);
     queues_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
     model_->setObjectName(QStringLiteral("model"));
@@ -56,6 +63,7 @@ PrinterSetupDialog::PrinterSetupDialog(const std::vector<print::PrintQueue> &que
     form->addRow(QStringLiteral("Modelo:"), model_);
     form->addRow(QStringLiteral("Cópias:"), copies_);
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(problem_);
     layout->addWidget(queues_, 1);
     layout->addLayout(form);
     layout->addWidget(buttons);
@@ -68,7 +76,8 @@ PrinterSetupDialog::PrinterSetupDialog(const std::vector<print::PrintQueue> &que
 
 PrinterChoice PrinterSetupDialog::choice() const
 {
-    return {queues_->currentItem()->data(0, Qt::UserRole).toString(),
+    const QTreeWidgetItem *queue = queues_->currentItem();
+    return {queue ? queue->data(0, Qt::UserRole).toString() : currentPrinter_,
             print::PrinterModel(model_->currentData().toInt()), copies_->value()};
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 class QComboBox;
+class QLabel;
 class QSpinBox;
 class QTreeWidget;
 
@@ -17,16 +18,19 @@ namespace platform::ui {
 class PrinterSetupDialog : public QDialog {
     Q_OBJECT
 public:
-    // `queues` must not be empty. The current queue is preselected, else the default one.
+    // The current queue is preselected, else the default one. With no queue the list is empty,
+    // `problem` (why there is none) shows above it, and the choice keeps the current queue.
     PrinterSetupDialog(const std::vector<print::PrintQueue> &queues, const PrinterChoice &current,
-                       const QString &caption, QWidget *parent = nullptr);
+                       const QString &caption, const QString &problem = QString(), QWidget *parent = nullptr);
 
     PrinterChoice choice() const;
 
 private:
+    QLabel *problem_;
     QTreeWidget *queues_;
     QComboBox *model_;
     QSpinBox *copies_;
+    QString currentPrinter_;
 };
 
 // "Pronta", "Imprimindo" or "Parada", with ", não aceita trabalhos" when the queue rejects jobs.

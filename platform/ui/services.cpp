@@ -1,5 +1,7 @@
 #include "platform/ui/services.h"
 
+#include "platform/i18n/qt_language.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
@@ -46,6 +48,7 @@ public:
                              MessageButtons buttons, QWidget *parent) override
     {
         QMessageBox box(parent);
+        i18n::markModuleWindow(box);
         box.setWindowTitle(caption);
         box.setText(text);
         switch (kind) {
@@ -74,6 +77,7 @@ public:
     std::optional<QString> saveFile(const SaveFileRequest &request, QWidget *parent) override
     {
         QFileDialog dialog(parent, request.title);
+        i18n::markModuleWindow(dialog);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         // The overwrite question belongs to the caller.
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -101,6 +105,7 @@ public:
     bool printDialog(QPrinter &printer, QWidget *parent) override
     {
         QPrintDialog dialog(&printer, parent);
+        i18n::markModuleWindow(dialog);
         return dialog.exec() == QDialog::Accepted;
     }
 

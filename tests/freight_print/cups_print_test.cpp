@@ -18,6 +18,7 @@
 #include "tests/support/scripted_user.h"
 #include "tests/support/statement_faults.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
@@ -28,6 +29,7 @@
 #include <QTreeWidget>
 #include <cups/cups.h>
 #include <gtest/gtest.h>
+#include <optional>
 
 using freight_print_test::BillDatabase;
 using freight_print_test::TestBillWindow;
@@ -257,23 +259,15 @@ TEST_F(CupsPrint, GivingUpHalfWayCancelsTheJobAndTheNextOnePrintsWhole)
 TEST_F(CupsPrint, InThePreviewARefusalIsAMessageAndThePreviewStaysOpen)
 {
     platform::ui::setSessionPrinterChoice(PrinterChoice{QStringLiteral("parada"), platform::print::PrinterModel::TextMode, 1});
-    const QByteArray server = cups->scheduler.server().toUtf8();
     printBills(kLayouts[0], [&](QWidget *preview) {
         child<QPushButton>(preview, "print")->click();
         EXPECT_TRUE(preview->isVisible());
         EXPECT_TRUE(child<QLabel>(preview, "printStatus")->text().isEmpty());
-        // Without a scheduler the set-up has no queue to offer: a message, no dialog.
-        cupsSetServer(dir.filePath(QStringLiteral("cups.sock")).toUtf8().constData());
-        child<QPushButton>(preview, "setup")->click();
-        cupsSetServer(server.constData());
-        EXPECT_TRUE(preview->isVisible());
         testing_support::closeModal(preview);
     });
     const auto &messages = testing_support::services().messages;
-    ASSERT_EQ(messages.size(), 2);
+    ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0].text, QStringLiteral("Não foi possível imprimir na impressora \"parada\": a impressora está parada."));
-    EXPECT_TRUE(messages[1].text.startsWith(QStringLiteral("Não foi possível consultar as impressoras: o serviço de impressão (CUPS) "
-                                                           "não está em execução")));
     EXPECT_TRUE(cups->scheduler.jobs(QStringLiteral("parada")).empty());
 }
 
@@ -301,18 +295,54 @@ TEST_F(CupsPrint, AStatementFailingInARunWithoutPreviewSendsTheClosedDocumentWho
     }
 }
 
-TEST_F(CupsPrint, APrintManagerWithoutQueuesIsAMessageAndThePreviewStaysOpen)
+// Without queues, or without a print manager at all, the set-up still opens: its list is empty,
+// it says why, and graphics mode and the copies can be chosen.
+TEST_F(CupsPrint, WithoutQueuesOrSchedulerTheSetUpOpensSayingWhyItsListIsEmpty)
 {
-    printBills(kLayouts[1], [&](QWidget *preview) {
-        const CupsScheduler empty;
-        child<QPushButton>(preview, "setup")->click();
-        EXPECT_TRUE(preview->isVisible());
-        testing_support::closeModal(preview);
-    });
-    const auto &messages = testing_support::services().messages;
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0].text, QStringLiteral("Nenhuma impressora está instalada no serviço de impressão (CUPS). "
-                                               "Instale uma impressora e tente novamente."));
+    const struct {
+        const char *name;
+        const char *problem;  // how the explanation starts
+        bool scheduler;
+    } cases[] = {
+        {"no queues", "Nenhuma impressora está instalada no serviço de impressão (CUPS).", true},
+        {"no scheduler", "Não foi possível consultar as impressoras", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::ui::setSessionPrinterChoice(std::nullopt);
+        printBills(kLayouts[1], [&](QWidget *preview) {
+            std::optional<CupsScheduler> empty;
+            const QByteArray server = cupsServer();
+            if (c.scheduler)
+                empty.emplace();
+            else
+                cupsSetServer(qPrintable(dir.filePath(QStringLiteral("no-cups.sock"))));
+            bool opened = false;
+            ScriptedUser inSetup;
+            inSetup.onNextModal([&](QWidget *dialog) {
+                opened = true;
+                EXPECT_EQ(child<QTreeWidget>(dialog, "queues")->topLevelItemCount(), 0);
+                const QLabel *problem = child<QLabel>(dialog, "problem");
+                EXPECT_FALSE(problem->isHidden());
+                EXPECT_TRUE(problem->text().startsWith(QString::fromUtf8(c.problem))) << problem->text().toStdString();
+                auto *model = child<QComboBox>(dialog, "model");
+                model->setCurrentIndex(model->findData(int(platform::print::PrinterModel::Graphics)));
+                child<QSpinBox>(dialog, "copies")->setValue(3);
+                dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+            });
+            child<QPushButton>(preview, "setup")->click();
+            if (!c.scheduler)
+                cupsSetServer(server.constData());
+            EXPECT_TRUE(opened);
+            EXPECT_TRUE(preview->isVisible());
+            testing_support::closeModal(preview);
+        });
+        const PrinterChoice chosen = platform::ui::printerChoice(window.RDprint1);
+        EXPECT_EQ(chosen.model, platform::print::PrinterModel::Graphics);
+        EXPECT_EQ(chosen.copies, 3);
+        EXPECT_TRUE(testing_support::services().messages.isEmpty());
+    }
+    platform::ui::setSessionPrinterChoice(std::nullopt);
 }
 
 TEST_F(CupsPrint, TheToolSendsTheSameRawJobAndPrintsItsId)

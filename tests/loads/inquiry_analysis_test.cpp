@@ -41,12 +41,29 @@ using loads_testing::InquiryWindow;
 using platform::DateTime;
 using testing_support::services;
 
+// The two parts of a weighted ratio, summed over the loads where both are greater than 0.
+struct RatioParts {
+    double above = 0, below = 0;
+
+    void add(double numerator, double denominator)
+    {
+        if (numerator > 0 && denominator > 0) {
+            above += numerator;
+            below += denominator;
+        }
+    }
+    double value(double factor) const
+    {
+        return above > 0 && below > 0 ? platform::roundDecimal(above / below, 4) * factor : 0;
+    }
+};
+
 class InquiryAnalysis : public InquiryWindow {
 protected:
     void SetUp() override
     {
         InquiryWindow::SetUp();
-        window->setAnalysisEnabled(true);
+        window->setOptions({.analysis = true});
         window->EdtDataInicial->setDate(DateTime::fromDate(2000, 1, 1));
         window->B_LocalizaClick();
         ASSERT_GT(list().recordCount(), 20);
@@ -99,7 +116,7 @@ protected:
 
 TEST_F(InquiryWindow, WithoutTheSettingTheWindowIsAsDesigned)
 {
-    EXPECT_FALSE(window->analysisEnabled());
+    EXPECT_TRUE(window->options() == loads::InquiryOptions());
     EXPECT_TRUE(window->b_imprime->isHidden());
     EXPECT_TRUE(window->b_grafico->isHidden());
     EXPECT_TRUE(window->analysisBar->isHidden());
@@ -112,6 +129,14 @@ TEST_F(InquiryWindow, WithoutTheSettingTheWindowIsAsDesigned)
     grid.groupByColumn(carrier);
     EXPECT_EQ(grid.groupedColumn(), -1);
     EXPECT_TRUE(grid.dataModel()->groups().empty());
+    // Nor the other additions an installation may ask for.
+    EXPECT_TRUE(window->loadCountLabel->isHidden());
+    EXPECT_FALSE(grid.table()->horizontalHeader()->sectionsMovable());
+    for (const char *name : {"View_RomaneioPERCENTUAL_OCUPACAO", "View_RomaneioPERCENTUAL_FRETE"})
+        EXPECT_EQ(grid.columnByName(QLatin1String(name))->summary().kind, platform::ui::SummaryKind::None) << name;
+
+    window->setOptions({.movableColumns = true});
+    EXPECT_TRUE(grid.table()->horizontalHeader()->sectionsMovable());
 }
 
 TEST_F(InquiryAnalysis, AHeaderDroppedOnTheBoxGroupsWithSubtotalsComputedAsTheFootersAre)
@@ -127,15 +152,16 @@ TEST_F(InquiryAnalysis, AHeaderDroppedOnTheBoxGroupsWithSubtotalsComputedAsTheFo
     // The test's own totals per carrier.
     struct Totals {
         int count = 0;
-        double freight = 0, weight = 0, capacity = 0;
+        double freight = 0;
+        RatioParts costPerWeight, occupancy;
     };
     std::map<double, Totals> byCarrier;
     for (int r = 0; r < list().recordCount(); ++r) {
         Totals &totals = byCarrier[value(r, "SEQUENCIAL_TRANSPORTADORA")];
         ++totals.count;
         totals.freight += value(r, "VALOR_FRETE");
-        totals.weight += value(r, "PESO_BRUTO");
-        totals.capacity += value(r, "CAPACIDADE_CARGA");
+        totals.costPerWeight.add(value(r, "VALOR_FRETE"), value(r, "PESO_BRUTO"));
+        totals.occupancy.add(value(r, "PESO_BRUTO"), value(r, "CAPACIDADE_CARGA"));
     }
     const auto &groups = model().groups();
     ASSERT_EQ(groups.size(), byCarrier.size());
@@ -150,11 +176,8 @@ TEST_F(InquiryAnalysis, AHeaderDroppedOnTheBoxGroupsWithSubtotalsComputedAsTheFo
         EXPECT_EQ(model().dataRow(row), -1);
         EXPECT_EQ(model().groupLabel(g), QStringLiteral("Transportadora: %1 (%2)").arg(groups[std::size_t(g)].text).arg(totals.count));
         EXPECT_NEAR(model().value(row, column("VALOR_FRETE")).asFloat(), totals.freight, 1e-6);
-        EXPECT_DOUBLE_EQ(model().value(row, column("CUSTO_FRETE_TON")).asFloat(),
-                         totals.weight > 0 && totals.freight > 0
-                             ? platform::roundDecimal(totals.freight / totals.weight, 4) * 1000 : 0);
-        EXPECT_DOUBLE_EQ(model().value(row, column("PERCENTUAL_OCUPACAO")).asFloat(),
-                         platform::roundDecimal(totals.weight / totals.capacity, 4) * 100);
+        EXPECT_DOUBLE_EQ(model().value(row, column("CUSTO_FRETE_TON")).asFloat(), totals.costPerWeight.value(1000));
+        EXPECT_DOUBLE_EQ(model().value(row, column("PERCENTUAL_OCUPACAO")).asFloat(), totals.occupancy.value(100));
         EXPECT_EQ(grid().displayText(row, column("PLACA_VEICULO")), QString());
     }
     grid().table()->viewport()->repaint();  // group rows paint without fault
@@ -260,6 +283,7 @@ TEST_F(InquiryAnalysis, QuickFiltersNarrowTheRowsTheFootersAndTheGroups)
         {"no CT-e", [](loads::InquiryAnalysisBar &bar) { bar.onlyWithoutCte->setChecked(true); },
          [this](int r) { return value(r, "VALOR_PAGO_CTE") == 0; }},
     };
+    window->setOptions({.analysis = true, .loadCount = true});
     grid().groupByColumn(column("UF_DO_CLIENTE"));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -286,6 +310,7 @@ TEST_F(InquiryAnalysis, QuickFiltersNarrowTheRowsTheFootersAndTheGroups)
             }
         }
         EXPECT_EQ(shown, kept);
+        EXPECT_EQ(window->loadCountLabel->text(), QStringLiteral("%1 de %2 cargas").arg(kept).arg(list().recordCount()));
         EXPECT_NEAR(model().summaryValue(column("VALOR_FRETE")).asFloat(), freight, 1e-6);
         std::size_t grouped = 0;
         for (const auto &group : model().groups())
@@ -305,7 +330,8 @@ TEST_F(InquiryAnalysis, TheChartSumsTheListedLoadsByMonthOrCarrier)
     window->analysisBar->transport->setCurrentIndex(2);  // Terceiros
     grid().groupByColumn(column("RAZAO_SOCIAL_TRANSPORTADORA"));
     struct Totals {
-        double freight = 0, paid = 0, goods = 0, weight = 0, capacity = 0;
+        double freight = 0, paid = 0;
+        RatioParts share, costPerWeight, occupancy;
     };
     std::map<QString, Totals> byMonth;
     std::map<double, Totals> byCarrier;
@@ -315,14 +341,11 @@ TEST_F(InquiryAnalysis, TheChartSumsTheListedLoadsByMonthOrCarrier)
         for (Totals *totals : {&byMonth[text(r, "MES_ANO_EXTENSO")], &byCarrier[value(r, "SEQUENCIAL_TRANSPORTADORA")]}) {
             totals->freight += value(r, "VALOR_FRETE");
             totals->paid += value(r, "VALOR_PAGO_CTE");
-            totals->goods += value(r, "VALOR_CARGA");
-            totals->weight += value(r, "PESO_BRUTO");
-            totals->capacity += value(r, "CAPACIDADE_CARGA");
+            totals->share.add(value(r, "VALOR_FRETE"), value(r, "VALOR_CARGA"));
+            totals->costPerWeight.add(value(r, "VALOR_FRETE"), value(r, "PESO_BRUTO"));
+            totals->occupancy.add(value(r, "PESO_BRUTO"), value(r, "CAPACIDADE_CARGA"));
         }
     }
-    const auto ratio = [](double numerator, double denominator, double factor) {
-        return numerator > 0 && denominator > 0 ? platform::roundDecimal(numerator / denominator, 4) * factor : 0;
-    };
 
     LoadChartWindow chart(grid());
     // Grouped by carrier, the chart starts by carrier: bars of freight and occupancy, lines of
@@ -338,11 +361,11 @@ TEST_F(InquiryAnalysis, TheChartSumsTheListedLoadsByMonthOrCarrier)
         const Totals &t = carrier->second;
         EXPECT_NEAR(data.panels[0].series[0].values[std::size_t(c)], t.freight, 1e-6);
         EXPECT_NEAR(data.panels[0].series[1].values[std::size_t(c)], t.paid, 1e-6);
-        EXPECT_DOUBLE_EQ(data.panels[1].series[0].values[std::size_t(c)], ratio(t.freight, t.goods, 100));
-        EXPECT_DOUBLE_EQ(data.panels[1].series[1].values[std::size_t(c)], ratio(t.freight, t.weight, 1000));
+        EXPECT_DOUBLE_EQ(data.panels[1].series[0].values[std::size_t(c)], t.share.value(100));
+        EXPECT_DOUBLE_EQ(data.panels[1].series[1].values[std::size_t(c)], t.costPerWeight.value(1000));
         EXPECT_TRUE(data.panels[1].series[1].rightAxis);
         EXPECT_EQ(data.panels[2].series[0].name, QStringLiteral("% Ocupação"));
-        EXPECT_DOUBLE_EQ(data.panels[2].series[0].values[std::size_t(c)], ratio(t.weight, t.capacity, 100));
+        EXPECT_DOUBLE_EQ(data.panels[2].series[0].values[std::size_t(c)], t.occupancy.value(100));
     }
 
     chart.summariseBy->setCurrentIndex(0);
@@ -353,7 +376,7 @@ TEST_F(InquiryAnalysis, TheChartSumsTheListedLoadsByMonthOrCarrier)
     for (int c = 0; c < 2; ++c) {
         const Totals &t = byMonth[data.categories[c]];
         EXPECT_NEAR(data.panels[0].series[0].values[std::size_t(c)], t.freight, 1e-6);
-        EXPECT_DOUBLE_EQ(data.panels[1].series[1].values[std::size_t(c)], ratio(t.freight, t.weight, 1000));
+        EXPECT_DOUBLE_EQ(data.panels[1].series[1].values[std::size_t(c)], t.costPerWeight.value(1000));
     }
 
     chart.copyChart();

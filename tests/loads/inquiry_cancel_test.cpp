@@ -1,14 +1,18 @@
 // Long statements never freeze the inquiry: while one runs the window shows that it is busy and
-// can cancel it (click or Esc); a cancel leaves the window as it was before, and closing a window
+// can cancel it (click or Esc); a cancelled search leaves the grid empty, and closing a window
 // while its statement runs ends it at once.
 #include "loads/TF_ConsultaCargasExpedidasDetalhe.h"
 #include "platform/ui/busy_panel.h"
+#include "platform/ui/date_edit.h"
+#include "platform/ui/db_lookup_combo_box.h"
 #include "platform/ui/grid_view.h"
 #include "tests/loads/busy_wait.h"
 #include "tests/loads/inquiry_fixture.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <functional>
+#include <string>
 #include <sqlite3.h>
 #include <utility>
 
@@ -18,6 +22,7 @@ using platform::ui::BusyPanel;
 using loads_testing::panelOf;
 using loads_testing::showsBusy;
 using loads_testing::whenReady;
+using testing_support::services;
 
 class InquiryCancel : public loads_testing::InquiryWindow {
 protected:
@@ -60,47 +65,91 @@ private:
     }
 };
 
-TEST_F(InquiryCancel, ACancelledSearchKeepsThePreviousRowsAndTheWindowUsable)
+// A search starts by emptying the grid: a cancelled one leaves nothing of the previous filters'
+// result on screen, in the footers, the count, the export or the printout.
+TEST_F(InquiryCancel, ACancelledSearchLeavesAnEmptyGridAndTheWindowUsable)
 {
-    const int loads = window->Qr_Romaneio.recordCount();
-    ASSERT_GT(loads, 0);
-    for (const bool byEsc : {false, true}) {
-        SCOPED_TRACE(byEsc ? "Esc" : "Cancelar");
-        makeEndless("QUARV_VEN.ROMANEIO");
-        bool sawBusy = false;
-        whenReady([&] { return showsBusy(window.get()); }, [&] {
-            sawBusy = true;
-            BusyPanel *panel = panelOf(window.get());
-            EXPECT_TRUE(panel->elapsedLabel()->text().startsWith(QStringLiteral("Tempo decorrido: ")));
-            EXPECT_EQ(panel->cancelButton()->text(), QStringLiteral("Cancelar"));
-            EXPECT_FALSE(window->Pn_Top->isEnabled());
-            EXPECT_FALSE(window->B_Localiza->isEnabled());
-            EXPECT_FALSE(window->View_Romaneio->isEnabled());
-            EXPECT_EQ(window->Qr_Romaneio.recordCount(), loads) << "the previous rows stay on screen meanwhile";
-            if (byEsc)
-                QTest::keyClick(panel->cancelButton(), Qt::Key_Escape);
-            else
-                QTest::mouseClick(panel->cancelButton(), Qt::LeftButton);
-        });
-        window->B_Localiza->click();
+    window->setOptions({.analysis = true, .loadCount = true, .percentFooters = true});
+    const double carrier = firstValue(QStringLiteral("select min(sequencial_transportadora) from quarv_ven.transportadora"));
+    ASSERT_GT(carrier, 0);
+    const platform::Variant company = window->cmbEmpresa->keyValue();
+    const platform::Variant otherCompany(company.asFloat() == 1 ? 2.0 : 1.0);
+    const struct {
+        const char *name;
+        std::function<void()> search;  // changes a filter and starts the search as the user does
+    } cases[] = {
+        {"company",
+         [&] {
+             window->cmbEmpresa->setKeyValue(otherCompany);
+             emit window->cmbEmpresa->closeUp();
+         }},
+        {"period",
+         [&] {
+             window->EdtDataInicial->setDate(platform::DateTime::fromDate(2000, 1, 1));
+             window->B_Localiza->click();
+         }},
+        {"carrier",
+         [&] {
+             window->Edt_Transportadora->setValue(carrier);
+             window->B_Localiza->click();
+         }},
+    };
+    platform::ui::GridView *grid = window->View_Romaneio;
+    const int freight = grid->columnByName(QStringLiteral("View_RomaneioVALOR_FRETE"))->index();
+    const int occupancy = grid->columnByName(QStringLiteral("View_RomaneioPERCENTUAL_OCUPACAO"))->index();
+    for (const auto &c : cases) {
+        for (const bool byEsc : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (byEsc ? ", Esc" : ", Cancelar"));
+            // Back to the first search, with its rows on screen.
+            endNoMore();
+            window->cmbEmpresa->setKeyValue(company);
+            window->EdtDataInicial->setDate(window->EdtDataFinal->date());
+            window->Edt_Transportadora->setValue(0);
+            window->B_Localiza->click();
+            ASSERT_GT(window->Qr_Romaneio.recordCount(), 0);
+            ASSERT_FALSE(grid->dataModel()->summaryText(freight).isEmpty());
 
-        EXPECT_TRUE(sawBusy);
-        EXPECT_TRUE(window->isVisible()) << "Esc cancels the search instead of closing the window";
-        ASSERT_TRUE(window->Qr_Romaneio.active());
-        EXPECT_EQ(window->Qr_Romaneio.recordCount(), loads);
-        EXPECT_TRUE(window->Pn_Top->isEnabled());
-        EXPECT_TRUE(window->B_Localiza->isEnabled());
-        EXPECT_TRUE(window->View_Romaneio->isEnabled());
-        EXPECT_FALSE(showsBusy(window.get()));
-        EXPECT_TRUE(messages().isEmpty());
+            makeEndless("QUARV_VEN.ROMANEIO");
+            bool sawBusy = false;
+            whenReady([&] { return showsBusy(window.get()); }, [&] {
+                sawBusy = true;
+                BusyPanel *panel = panelOf(window.get());
+                EXPECT_TRUE(panel->elapsedLabel()->text().startsWith(QStringLiteral("Tempo decorrido: ")));
+                EXPECT_EQ(panel->cancelButton()->text(), QStringLiteral("Cancelar"));
+                EXPECT_FALSE(window->Pn_Top->isEnabled());
+                EXPECT_FALSE(window->B_Localiza->isEnabled());
+                EXPECT_EQ(grid->rowCount(), 0) << "the previous rows are gone once the search starts";
+                if (byEsc)
+                    QTest::keyClick(panel->cancelButton(), Qt::Key_Escape);
+                else
+                    QTest::mouseClick(panel->cancelButton(), Qt::LeftButton);
+            });
+            c.search();
 
-        endNoMore();  // a new search runs as usual
-        window->Qr_Romaneio.close();
-        window->B_Localiza->click();
-        ASSERT_TRUE(window->Qr_Romaneio.active());
-        EXPECT_EQ(window->Qr_Romaneio.recordCount(), loads);
+            EXPECT_TRUE(sawBusy);
+            EXPECT_TRUE(window->isVisible()) << "Esc cancels the search instead of closing the window";
+            EXPECT_FALSE(window->Qr_Romaneio.active());
+            EXPECT_EQ(grid->rowCount(), 0);
+            EXPECT_EQ(grid->dataModel()->summaryText(freight), QString());
+            EXPECT_EQ(grid->dataModel()->summaryText(occupancy), QString());
+            EXPECT_EQ(window->loadCountLabel->text(), QString());
+            services().saveAnswers.push_back(QStringLiteral("/nonexistent/cargas.xlsx"));
+            window->SpB_Excel->click();
+            window->b_imprime->click();
+            EXPECT_TRUE(services().saveRequests.isEmpty()) << "nothing to export";
+            EXPECT_EQ(services().printDialogs, 0) << "nothing to print";
+            services().saveAnswers.clear();
+            EXPECT_TRUE(window->Pn_Top->isEnabled());
+            EXPECT_TRUE(window->B_Localiza->isEnabled());
+            EXPECT_TRUE(window->View_Romaneio->isEnabled());
+            EXPECT_FALSE(showsBusy(window.get()));
+            EXPECT_TRUE(messages().isEmpty());
+        }
     }
-    // Esc closes the window again once nothing runs.
+    // A new search runs as usual, and Esc closes the window again once nothing runs.
+    endNoMore();
+    window->B_Localiza->click();
+    EXPECT_TRUE(window->Qr_Romaneio.active());
     QTest::keyClick(window->Edt_Veiculo, Qt::Key_Escape);
     EXPECT_FALSE(window->isVisible());
 }

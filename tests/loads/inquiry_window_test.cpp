@@ -273,6 +273,8 @@ TEST_F(InquiryWindow, AChangedDateClosesTheList)
 
 TEST_F(InquiryWindow, TheBottomPanelSaysHowManyLoadsWereFound)
 {
+    window->setOptions({.loadCount = true});
+    EXPECT_FALSE(window->loadCountLabel->isHidden());
     const int found = window->Qr_Romaneio.recordCount();
     ASSERT_GT(found, 1);
     EXPECT_EQ(window->loadCountLabel->text(), QStringLiteral("%1 cargas").arg(found));
@@ -312,36 +314,47 @@ TEST_F(InquiryWindow, SortingKeepsTheColumnsInViewAndTheCurrentLoad)
     }
 }
 
-TEST_F(InquiryWindow, TheGridLayoutIsRememberedForTheNextWindow)
+// Only when the installation asks: with the key the next window opens as the user left the grid;
+// without it every window opens as designed, also over a layout kept earlier.
+TEST_F(InquiryWindow, TheGridLayoutIsRememberedForTheNextWindowOnlyWithItsKey)
 {
     platform::ui::GridView *view = window->View_Romaneio;
     const auto column = [](platform::ui::GridView *grid, const char *name) {
         return grid->columnByName(QLatin1String(name));
     };
+    const std::vector<int> designed = view->columnOrder();
+    window->setOptions({.userLayout = true});
     column(view, "View_RomaneioPLACA_VEICULO")->setVisible(false);
     column(view, "View_RomaneioUNIDADE_ORIGEM")->setWidth(250);
-    std::vector<int> order = view->columnOrder();
+    std::vector<int> order = designed;
     std::swap(order[1], order[2]);  // "Data Entrega" before "Data"
     ASSERT_TRUE(view->setColumnOrder(order));
     view->sortByColumn(column(view, "View_RomaneioMES_ANO")->index(), Qt::DescendingOrder);
     window->close();
 
-    TF_ConsultaCargasExpedidas next;
-    next.show();
-    platform::ui::GridView *restored = next.View_Romaneio;
-    EXPECT_FALSE(column(restored, "View_RomaneioPLACA_VEICULO")->visible());
-    EXPECT_EQ(column(restored, "View_RomaneioUNIDADE_ORIGEM")->width(), 250);
-    EXPECT_EQ(restored->columnOrder(), order);
-    EXPECT_EQ(restored->dataModel()->sortColumn(), column(restored, "View_RomaneioMES_ANO")->index());
-    EXPECT_EQ(restored->dataModel()->sortOrder(), Qt::DescendingOrder);
-    // The filter starts as always.
-    EXPECT_EQ(next.EdtDataInicial->date(), DateTime::now().datePart());
-    EXPECT_EQ(next.Lbl_Transportadora->text(), QStringLiteral("<Todas>"));
-    EXPECT_TRUE(next.Qr_Romaneio.active());
+    for (const bool kept : {true, false}) {
+        SCOPED_TRACE(kept ? "with the key" : "without it");
+        TF_ConsultaCargasExpedidas next;
+        next.setOptions({.userLayout = kept});
+        next.show();
+        platform::ui::GridView *restored = next.View_Romaneio;
+        EXPECT_EQ(column(restored, "View_RomaneioPLACA_VEICULO")->visible(), !kept);
+        EXPECT_EQ(column(restored, "View_RomaneioUNIDADE_ORIGEM")->width(), kept ? 250 : 190);
+        EXPECT_EQ(restored->columnOrder(), kept ? order : designed);
+        EXPECT_EQ(restored->dataModel()->sortColumn(), kept ? column(restored, "View_RomaneioMES_ANO")->index() : -1);
+        if (kept) {
+            EXPECT_EQ(restored->dataModel()->sortOrder(), Qt::DescendingOrder);
+        }
+        // The filter starts as always.
+        EXPECT_EQ(next.EdtDataInicial->date(), DateTime::now().datePart());
+        EXPECT_EQ(next.Lbl_Transportadora->text(), QStringLiteral("<Todas>"));
+        EXPECT_TRUE(next.Qr_Romaneio.active());
+    }
 }
 
 TEST_F(InquiryWindow, RatioFootersAreTheWeightedFiguresOfTheListInScreenAndWorkbook)
 {
+    window->setOptions({.percentFooters = true});
     window->EdtDataInicial->setDate(DateTime::fromDate(2000, 1, 1));
     window->B_LocalizaClick();
     platform::db::Query &list = window->Qr_Romaneio;
@@ -352,8 +365,18 @@ TEST_F(InquiryWindow, RatioFootersAreTheWeightedFiguresOfTheListInScreenAndWorkb
             sum += list.valueAt(r, list.fieldByName(QLatin1String(field)).index()).asFloat();
         return sum;
     };
+    // Over the loads whose own ratio is defined: both parts greater than 0.
     const auto ratio = [&](const char *numerator, const char *denominator) {
-        return platform::roundDecimal(total(numerator) / total(denominator), 4);
+        const int n = list.fieldByName(QLatin1String(numerator)).index();
+        const int d = list.fieldByName(QLatin1String(denominator)).index();
+        double above = 0, below = 0;
+        for (int r = 0; r < list.recordCount(); ++r) {
+            if (list.valueAt(r, n).asFloat() > 0 && list.valueAt(r, d).asFloat() > 0) {
+                above += list.valueAt(r, n).asFloat();
+                below += list.valueAt(r, d).asFloat();
+            }
+        }
+        return platform::roundDecimal(above / below, 4);
     };
     const struct {
         const char *column;
@@ -393,6 +416,7 @@ TEST_F(InquiryWindow, RatioFootersAreTheWeightedFiguresOfTheListInScreenAndWorkb
 
 TEST_F(InquiryWindow, WithoutAnyWeightTheCostFootersShowZero)
 {
+    window->setOptions({.percentFooters = true});
     hostRun(QStringLiteral("update quarv_ven.item_pedido set quantidade_peso = null"));
     hostRun(QStringLiteral("update quarv_ven.produto set peso_bruto = 0, peso_liquido = 0"));
     window->B_LocalizaClick();
@@ -491,16 +515,14 @@ TEST_F(InquiryWindow, TheLoadGridIsAsDesigned)
                       {"Veículo", "Tipo", "DESCRICAO_VEICULO", 100, "", ""},
                       {"Carga", "Capacidade Carga Veículo", "CAPACIDADE_CARGA", 173, money, "sum ###,###,##0.00"},
                       {"Carga", "Peso Carga", "PESO_BRUTO", 91, money, "sum ###,###,##0.00"},
-                      {"Carga", "%Ocupação", "PERCENTUAL_OCUPACAO", 96, percent,
-                       "PESO_BRUTO/CAPACIDADE_CARGA x100  ,0.00%;- ,0.00%"},
+                      {"Carga", "%Ocupação", "PERCENTUAL_OCUPACAO", 96, percent, ""},
                       {"Carga", "Total Entregas", "TOTAL_ENTREGA", 114, "", "sum"},
                       {"Carga", "Km Rota", "KM_RODADO", 59, "", "sum"},
                       {"Carga", "Valor Carga", "VALOR_CARGA", 116, money, "sum ###,###,##0.00"},
                       {"Frete", "Valor Frete ou Custo Veículo", "VALOR_FRETE", 185, money, "sum ###,###,##0.00"},
                       {"Frete", "Frete Pago", "VALOR_PAGO_CTE", 125, money, "sum ###,###,##0.00"},
                       {"Frete", "Diferença", "DIFERENCA", 100, money, "sum ###,###,##0.00"},
-                      {"Frete", "% Frete s/ NF", "PERCENTUAL_FRETE", 115, percent,
-                       "VALOR_FRETE/VALOR_CARGA x100  ,0.00%;- ,0.00%"},
+                      {"Frete", "% Frete s/ NF", "PERCENTUAL_FRETE", 115, percent, ""},
                       {"Frete", "Custo Frete R$/Kg", "CUSTO_FRETE", 145, cost, "VALOR_FRETE/PESO_BRUTO x1 ###,###,##0.000"},
                       {"Frete", "Custo Frete R$/Ton", "CUSTO_FRETE_TON", 145, cost,
                        "VALOR_FRETE/PESO_BRUTO x1000 ###,###,##0.000"},

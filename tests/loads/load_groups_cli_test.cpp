@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -30,6 +31,15 @@ QJsonArray jsonRows(const testing_support::ProcessRun &run)
 
 const char *const kSums[] = {"CAPACIDADE_CARGA", "PESO_BRUTO", "KM_RODADO", "TOTAL_ENTREGA",
                              "VALOR_CARGA", "VALOR_FRETE", "VALOR_PAGO_CTE", "DIFERENCA"};
+
+// The parts of the weighted ratios: each is summed over the loads where both are greater than 0.
+const std::pair<const char *, const char *> kRatioParts[] = {
+    {"PESO_BRUTO", "CAPACIDADE_CARGA"}, {"VALOR_FRETE", "VALOR_CARGA"}, {"VALOR_FRETE", "PESO_BRUTO"}};
+
+QString partKey(const std::pair<const char *, const char *> &parts, bool numerator)
+{
+    return QLatin1String(parts.first) + QLatin1Char('/') + QLatin1String(parts.second) + (numerator ? "+" : "-");
+}
 
 // A weighted ratio: the ratio of the sums, rounded at four decimals as the statement rounds a
 // load's, times the factor; 0 unless both sums are positive.
@@ -114,6 +124,13 @@ TEST_F(LoadGroupsCliTest, EachGroupingSumsItsLoadsAndWeighsItsRatios)
             group["QUANTIDADE_CARGAS"] = group["QUANTIDADE_CARGAS"].toInt() + 1;
             for (const char *field : kSums)
                 group[field] = group[field].toDouble() + load[field].toDouble();
+            for (const auto &parts : kRatioParts) {
+                const double above = load[parts.first].toDouble(), below = load[parts.second].toDouble();
+                if (above > 0 && below > 0) {
+                    group[partKey(parts, true)] = group[partKey(parts, true)].toDouble() + above;
+                    group[partKey(parts, false)] = group[partKey(parts, false)].toDouble() + below;
+                }
+            }
         }
         const QJsonArray groups = jsonRows(cargas(loadsArgs({"--group-by", c.groupBy, "--format", "json"})));
         ASSERT_EQ(groups.size(), c.order.size());
@@ -125,11 +142,14 @@ TEST_F(LoadGroupsCliTest, EachGroupingSumsItsLoadsAndWeighsItsRatios)
             EXPECT_EQ(row["QUANTIDADE_CARGAS"].toInt(), expected["QUANTIDADE_CARGAS"].toInt()) << key.toStdString();
             for (const char *field : kSums)
                 EXPECT_NEAR(row[field].toDouble(), expected[field].toDouble(), 1e-9) << key.toStdString() << " " << field;
-            const auto sum = [&](const char *field) { return expected[field].toDouble(); };
-            EXPECT_NEAR(row["PERCENTUAL_OCUPACAO"].toDouble(), weighted(sum("PESO_BRUTO"), sum("CAPACIDADE_CARGA"), 100), 1e-9);
-            EXPECT_NEAR(row["PERCENTUAL_FRETE"].toDouble(), weighted(sum("VALOR_FRETE"), sum("VALOR_CARGA"), 100), 1e-9);
-            EXPECT_NEAR(row["CUSTO_FRETE"].toDouble(), weighted(sum("VALOR_FRETE"), sum("PESO_BRUTO"), 1), 1e-9);
-            EXPECT_NEAR(row["CUSTO_FRETE_TON"].toDouble(), weighted(sum("VALOR_FRETE"), sum("PESO_BRUTO"), 1000), 1e-9);
+            const auto ratio = [&](std::size_t parts, double factor) {
+                return weighted(expected[partKey(kRatioParts[parts], true)].toDouble(),
+                                expected[partKey(kRatioParts[parts], false)].toDouble(), factor);
+            };
+            EXPECT_NEAR(row["PERCENTUAL_OCUPACAO"].toDouble(), ratio(0, 100), 1e-9);
+            EXPECT_NEAR(row["PERCENTUAL_FRETE"].toDouble(), ratio(1, 100), 1e-9);
+            EXPECT_NEAR(row["CUSTO_FRETE"].toDouble(), ratio(2, 1), 1e-9);
+            EXPECT_NEAR(row["CUSTO_FRETE_TON"].toDouble(), ratio(2, 1000), 1e-9);
         }
     }
 }
@@ -145,8 +165,9 @@ TEST_F(LoadGroupsCliTest, TableShowsTheGroupsAsTheGridsGroupRowsDo)
     ASSERT_GE(lines.size(), 4);
     EXPECT_TRUE(lines[0].simplified().startsWith("GRUPO QUANTIDADE_CARGAS CAPACIDADE_CARGA PESO_BRUTO KM_RODADO"));
     // Own transport: loads 1 and 4 on vehicle 500 (2 x 2469 kg), 1234.5 kg, 500 km, freight 617.25.
+    // Load 4 weighed nothing: its capacity stays out of the occupancy (1234.5 of 2469 kg, not of 4938).
     EXPECT_EQ(lines[2].simplified().toStdString(),
-              "Próprio 2 4.938,00 1.234,50 500 2 1.500,00 617,25 600,00 17,25 25,00% 41,15% 0,500 500,000");
+              "Próprio 2 4.938,00 1.234,50 500 2 1.500,00 617,25 600,00 17,25 50,00% 41,15% 0,500 500,000");
 }
 
 TEST_F(LoadGroupsCliTest, WorkbookHoldsTheGroupsAndAChartOfFreightRecordedAgainstPaid)

@@ -69,18 +69,34 @@ TEST_F(EntryPoints, ModalShowDependsOnTheClockDifference)
     }
 }
 
-// The installation's configuration switches the analysis on; a file that cannot be read (only the
-// module's own connection reports it) or says nothing leaves the window as designed.
-TEST_F(EntryPoints, TheInquiryShowsItsAnalysisWhenTheInstallationSwitchesItOn)
+// The installation's configuration switches the inquiry's additions on, each by its key; a file
+// that cannot be read (only the module's own connection reports it) or says nothing leaves the
+// window as designed.
+TEST_F(EntryPoints, TheInquiryShowsWhatTheInstallationSwitchesOn)
 {
     QTemporaryDir folder;
     const QString config = folder.filePath(QStringLiteral("cargas.conf"));
     const QByteArray previous = qgetenv("CARGAS_CONFIG");
     qputenv("CARGAS_CONFIG", config.toLocal8Bit());
+    const auto with = [](bool loads::InquiryOptions::*option) {
+        loads::InquiryOptions options;
+        options.*option = true;
+        return options;
+    };
     const struct {
         const char *contents;  // null: the path is a folder
-        bool analysis;
-    } cases[] = {{"[consulta]\nanalise=true\n", true}, {"", false}, {"[consulta]\nanalise=sim\n", false}, {nullptr, false}};
+        loads::InquiryOptions options;
+    } cases[] = {
+        {"[consulta]\nanalise=true\n", with(&loads::InquiryOptions::analysis)},
+        {"[consulta]\ncontagem=true\n", with(&loads::InquiryOptions::loadCount)},
+        {"[consulta]\nrodape_percentuais=true\n", with(&loads::InquiryOptions::percentFooters)},
+        {"[consulta]\nmover_colunas=true\n", with(&loads::InquiryOptions::movableColumns)},
+        {"[consulta]\nlayout_usuario=true\n", with(&loads::InquiryOptions::userLayout)},
+        {"[consulta]\nanalise=false\ncontagem=false\n", {}},
+        {"", {}},
+        {"[consulta]\nanalise=sim\n", {}},
+        {nullptr, {}},
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.contents ? c.contents : "folder");
         QFile::remove(config);
@@ -93,7 +109,7 @@ TEST_F(EntryPoints, TheInquiryShowsItsAnalysisWhenTheInstallationSwitchesItOn)
         }
         openInquiry(false);
         ASSERT_FALSE(F_ConsultaCargasExpedidas.isNull());
-        EXPECT_EQ(F_ConsultaCargasExpedidas->analysisEnabled(), c.analysis);
+        EXPECT_TRUE(F_ConsultaCargasExpedidas->options() == c.options);
         delete F_ConsultaCargasExpedidas.data();
         QDir().rmdir(config);
     }

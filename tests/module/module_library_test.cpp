@@ -41,8 +41,10 @@ TEST(ModuleLibrary, LoadsBindsAndReleasesThroughTheEntryPoints)
     {
         const auto yes = [] { return QCoreApplication::translate("QPlatformTheme", "&Yes"); };
         ModuleLibrary module(kLibrary);
-        EXPECT_EQ(yes(), QStringLiteral("&Sim"));  // Qt's own texts in the module's language
         module.dbSync(&handle);
+        EXPECT_EQ(yes(), QStringLiteral("&Yes"));  // no window of the module up: the host's own texts
+        module.showShippedLoads(false);
+        EXPECT_EQ(yes(), QStringLiteral("&Sim"));  // Qt's own texts in the module's language meanwhile
 
         cargas_db_handle refused = handle;
         refused.magic = 0;

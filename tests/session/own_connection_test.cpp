@@ -95,7 +95,16 @@ TEST_F(OwnConnection, ABrokenConfigurationIsReportedWhenTheConnectionOpensAndAFi
     } cases[] = {
         {"a folder", [&] { ASSERT_TRUE(QDir().mkdir(configPath)); },
          QStringLiteral("Não foi possível ler a configuração da instalação %1: o caminho é uma pasta, não um arquivo.").arg(native)},
-        {"no server", [&] { QFile::remove(configPath); },
+        {"no file", [&] { QFile::remove(configPath); },
+         QStringLiteral("A configuração da instalação %1 não existe: crie o arquivo com o servidor do banco (SERVER NAME) "
+                        "ou informe outro em CARGAS_CONFIG.")
+             .arg(native)},
+        {"no server",
+         [&] {
+             QFile file(configPath);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             file.write("LOCK TIMEOUT=5\n");
+         },
          QStringLiteral("A configuração da instalação %1 não informa o servidor do banco (SERVER NAME).").arg(native)},
     };
     for (const auto &c : cases) {
@@ -173,7 +182,7 @@ TEST_F(OwnConnection, InquiryAnalysisIsSwitchedOnInItsSection)
             continue;
         }
         const InstallationConfig config = InstallationConfig::load();
-        EXPECT_EQ(config.inquiryAnalysis, c.analysis) << c.lines;
+        EXPECT_EQ(config.inquiry.analysis, c.analysis) << c.lines;
         EXPECT_EQ(config.lockTimeout, std::chrono::seconds(c.lockTimeout)) << c.lines;
         EXPECT_EQ(config.serverName, database.path()) << c.lines;
     }

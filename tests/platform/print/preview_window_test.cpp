@@ -11,6 +11,7 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -115,6 +116,25 @@ TEST(PrintPreviewWindow, NavigatesZoomsSearchesAndSaves)
     QFile escp(prn);
     ASSERT_TRUE(escp.open(QIODevice::ReadOnly));
     EXPECT_EQ(escp.readAll(), escpBytes(printer.document()));
+}
+
+// In the middle of the screen, not over its owner (a hidden one sits in the corner).
+TEST(PrintPreviewWindow, OpensCentredOnTheScreen)
+{
+    TextPrinter printer;
+    printThreePages(printer);
+    printer.close();
+    QWidget owner;
+    owner.setGeometry(0, 0, 40, 40);
+    PrintPreviewWindow window(printer.document(), printer, &owner);
+    window.resize(400, 300);  // as small as its buttons allow
+    window.show();
+    const QRect frame = window.frameGeometry();
+    const QRect screen = window.screen()->availableGeometry();
+    EXPECT_EQ(frame.center().y(), screen.center().y());
+    // Wider than the screen, its left edge stays in reach.
+    EXPECT_EQ(frame.width() > screen.width() ? frame.left() : frame.center().x(),
+              frame.width() > screen.width() ? screen.left() : screen.center().x());
 }
 
 TEST(PrintPreviewWindow, PrintsThroughThePrintDialogAndAsksBeforeOverwriting)

@@ -103,7 +103,7 @@ TEST_F(GridModelTest, FooterSummariesAndTheirFormats)
     EXPECT_EQ(model.summaryText(1), QStringLiteral("1.000.251,25"));
 }
 
-TEST_F(GridModelTest, RatioFootersDivideTheSumsRoundedAsTheRowsAre)
+TEST_F(GridModelTest, RatioFootersDivideTheSumsOfTheRowsWithBothPartsRoundedAsTheRowsAre)
 {
     DataSetModel model;
     model.setDataSource(&source);
@@ -113,10 +113,10 @@ TEST_F(GridModelTest, RatioFootersDivideTheSumsRoundedAsTheRowsAre)
         double factor;
         double expected;
     } cases[] = {
-        {"VALOR", "TOTAL", 1, 6678.3383},     // 1001750.75 / 150, the null VALOR left out
-        {"VALOR", "TOTAL", 1000, 6678338.3},  // rounded to 4 decimals before the factor
-        {"TOTAL", "VALOR", 1000, 0.1},        // 0.000149..., not 0.1497
-        {"PERC", "TOTAL", 100, 73},           // 109.5 / 150
+        {"VALOR", "TOTAL", 1, 8347.9229},     // 1001750.75 / 120: the row without VALOR weighs nothing
+        {"VALOR", "TOTAL", 1000, 8347922.9},  // rounded to 4 decimals before the factor
+        {"TOTAL", "VALOR", 1000, 0.1},        // 0.000119..., not 0.1198
+        {"PERC", "TOTAL", 100, 187.5},        // 112.5 / 60: the rows with PERC -3 and 0 left out of both
         {"TOTAL", "SEL", 100, 0},             // every denominator 0: 0, no division by zero
         {"PERC", "SEL", 1, 0},
     };
