@@ -70,7 +70,8 @@ CREATE FUNCTION quarv.balde_falhas(usuario text) RETURNS regclass
 AS $f$ SELECT format('quarv.falhas_senha_%s', abs(hashtext(lower(usuario)) % 32))::regclass $f$;
 
 -- Notes a failure of the session's user and waits the longer the more recent failures it has
--- (0.2 s times their square, at most 5 s).
+-- (0.2 s times their square, at most 5 s); a right password waits for nothing, and leaves the
+-- count for the DBA to see. A standby keeps no count: there every failure waits 5 s.
 CREATE FUNCTION quarv.registra_falha_senha(papel text) RETURNS void
   LANGUAGE plpgsql VOLATILE SET search_path = pg_catalog, pg_temp
 AS $f$
@@ -80,10 +81,14 @@ DECLARE
   estado bigint;
   falhas bigint;
 BEGIN
-  EXECUTE format('SELECT last_value FROM %s', balde) INTO estado;
-  falhas := CASE WHEN agora - estado / 1000 > 900 THEN 0 ELSE estado % 1000 END;
-  falhas := least(falhas + 1, 999);
-  PERFORM setval(balde, agora * 1000 + falhas);
+  IF pg_is_in_recovery() THEN
+    falhas := 5;
+  ELSE
+    EXECUTE format('SELECT last_value FROM %s', balde) INTO estado;
+    falhas := CASE WHEN agora - estado / 1000 > 900 THEN 0 ELSE estado % 1000 END;
+    falhas := least(falhas + 1, 999);
+    PERFORM setval(balde, agora * 1000 + falhas);
+  END IF;
   RAISE LOG 'quarv: senha errada para o papel % do usuário % (% falhas recentes)', papel, session_user, falhas;
   PERFORM pg_sleep(least(0.2 * falhas * falhas, 5));
 END
@@ -138,7 +143,6 @@ BEGIN
     PERFORM quarv.registra_falha_senha(nome);
     RAISE EXCEPTION USING MESSAGE = format('ORA-01979: missing or invalid password for role ''%s''', nome);
   END IF;
-  PERFORM setval(quarv.balde_falhas(session_user), 0);
   PERFORM set_config('quarv.role_token', quarv.role_token(nome, inicio), false);
 END
 $f$;
