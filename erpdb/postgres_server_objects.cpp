@@ -45,9 +45,10 @@ CREATE TABLE quarv.segredo_sessao (
 INSERT INTO quarv.segredo_sessao (segredo)
   VALUES (pg_catalog.gen_random_uuid()::text || pg_catalog.gen_random_uuid()::text);
 
--- Repeated wrong passwords, per login user: a failed SET ROLE rolls its transaction back, so the
--- count lives in sequences (which a rollback leaves alone), one of 32 chosen by the login user's
--- name: the last failure's second times 1000 plus the failures since a quiet quarter of an hour.
+-- Repeated wrong passwords, per login user, slow the next tries down: a failed SET ROLE rolls its
+-- transaction back, so the count lives in sequences (which a rollback leaves alone), one of 32
+-- chosen by the login user's name: the last failure's second times 1000 plus the failures since a
+-- quiet quarter of an hour.
 DO $$
 BEGIN
   FOR balde IN 0..31 LOOP
@@ -69,31 +70,35 @@ CREATE FUNCTION quarv.balde_falhas(usuario text) RETURNS regclass
   LANGUAGE sql STABLE SET search_path = pg_catalog, pg_temp
 AS $f$ SELECT format('quarv.falhas_senha_%s', abs(hashtext(lower(usuario)) % 32))::regclass $f$;
 
--- Notes a failure of the session's user and waits the longer the more recent failures it has
--- (0.2 s times their square, at most 5 s); a right password waits for nothing, and leaves the
--- count for the DBA to see. A standby keeps no count: there every failure waits 5 s.
-CREATE FUNCTION quarv.registra_falha_senha(papel text) RETURNS void
-  LANGUAGE plpgsql VOLATILE SET search_path = pg_catalog, pg_temp
+-- The session user's wrong passwords since a quiet quarter of an hour (none counted on a standby).
+CREATE FUNCTION quarv.falhas_recentes() RETURNS bigint
+  LANGUAGE plpgsql STABLE SET search_path = pg_catalog, pg_temp
 AS $f$
 DECLARE
-  balde regclass := quarv.balde_falhas(session_user);
-  agora bigint := extract(epoch FROM clock_timestamp())::bigint;
   estado bigint;
-  falhas bigint;
 BEGIN
-  IF pg_is_in_recovery() THEN
-    falhas := 5;
-  ELSE
-    EXECUTE format('SELECT last_value FROM %s', balde) INTO estado;
-    falhas := CASE WHEN agora - estado / 1000 > 900 THEN 0 ELSE estado % 1000 END;
-    falhas := least(falhas + 1, 999);
-    PERFORM setval(balde, agora * 1000 + falhas);
-  END IF;
-  RAISE LOG 'quarv: senha errada para o papel % do usuário % (% falhas recentes)', papel, session_user, falhas;
-  PERFORM pg_sleep(least(0.2 * falhas * falhas, 5));
+  EXECUTE format('SELECT last_value FROM %s', quarv.balde_falhas(session_user)) INTO estado;
+  RETURN CASE WHEN extract(epoch FROM clock_timestamp())::bigint - estado / 1000 > 900 THEN 0
+              ELSE estado % 1000 END;
 END
 $f$;
-REVOKE ALL ON FUNCTION quarv.registra_falha_senha(text) FROM PUBLIC;
+
+-- Counts a wrong password of the session's user and logs it; on a standby, which keeps no count,
+-- waits 5 s instead.
+CREATE FUNCTION quarv.registra_falha_senha(papel text, falhas bigint) RETURNS void
+  LANGUAGE plpgsql VOLATILE SET search_path = pg_catalog, pg_temp
+AS $f$
+BEGIN
+  RAISE LOG 'quarv: senha errada para o papel % do usuário % (% falhas recentes)', papel, session_user, falhas;
+  IF pg_is_in_recovery() THEN
+    PERFORM pg_sleep(5);
+  ELSE
+    PERFORM setval(quarv.balde_falhas(session_user),
+                   extract(epoch FROM clock_timestamp())::bigint * 1000 + least(falhas, 999));
+  END IF;
+END
+$f$;
+REVOKE ALL ON FUNCTION quarv.registra_falha_senha(text, bigint), quarv.falhas_recentes() FROM PUBLIC;
 
 -- The session's own start, its proof against a later session with the same pid. Read with the
 -- session user's rights: the owner may not see other users' sessions. The role check runs once per
@@ -129,18 +134,23 @@ AS $f$
 DECLARE
   nome text := upper(btrim(papel));
   guardada quarv.senha_papel%ROWTYPE;
+  falhas bigint;
 BEGIN
   PERFORM set_config('quarv.role_token', '', false);
   IF nome IS NULL OR nome = 'NONE' THEN
     RETURN;
   END IF;
+  -- 0.2 s times the square of the user's recent failures, at most 5 s, before the check: cutting
+  -- the wait short (a cancel, a statement_timeout) tells nothing about the password.
+  falhas := CASE WHEN pg_is_in_recovery() THEN 0 ELSE quarv.falhas_recentes() END;
+  PERFORM pg_sleep(least(0.2 * falhas * falhas, 5));
   SELECT * INTO guardada FROM quarv.senha_papel WHERE quarv.senha_papel.papel = nome;
   IF NOT FOUND THEN
     RAISE EXCEPTION USING MESSAGE = format('ORA-01924: role ''%s'' not granted or does not exist', nome);
   END IF;
   IF senha IS NULL OR inicio IS NULL
      OR encode(sha256(convert_to(guardada.sal || senha, 'UTF8')), 'hex') <> guardada.digest THEN
-    PERFORM quarv.registra_falha_senha(nome);
+    PERFORM quarv.registra_falha_senha(nome, falhas + 1);
     RAISE EXCEPTION USING MESSAGE = format('ORA-01979: missing or invalid password for role ''%s''', nome);
   END IF;
   PERFORM set_config('quarv.role_token', quarv.role_token(nome, inicio), false);

@@ -89,17 +89,10 @@ TEST(PostgresAccess, ALoginUserGetsNothingWithoutTheRoleAndNeitherChangesRightsN
          QStringLiteral("select set_config('quarv.role_token', '%1', false) is null;\n"
                         "select nome from quarv_ven.entidade;").arg(tokenElsewhere),
          "ORA-01031"},
-        {"the password check with a forged session start", false,
-         "select quarv.habilita_papel('QUARV_USER', 'WRONGPASSWORD12', '2000-01-01 00:00:00+00');",
-         "ORA-01979: missing or invalid password for role 'QUARV_USER'"},
-        {"passwords tried in a loop", false,
-         "do $$ begin for i in 1..2 loop begin perform quarv.set_role('QUARV_USER', 'TRY' || i);"
-         " exception when others then null; end; end loop; end $$;",
-         "senha errada para o papel QUARV_USER do usuário clerk_"},
         {"the tables behind the views", true, "select nome from quarv_ven_dados.entidade;", "permission denied"},
         {"the token's function", true, "select quarv.role_token('QUARV_USER', quarv.inicio_sessao());",
          "permission denied"},
-        {"the recording of failures", true, "select quarv.registra_falha_senha('QUARV_USER');", "permission denied"},
+        {"the recording of failures", true, "select quarv.registra_falha_senha('QUARV_USER', 0);", "permission denied"},
         {"the stored password", true, "select * from quarv.senha_papel;", "permission denied"},
         {"the session secret", true, "select * from quarv.segredo_sessao;", "permission denied"},
         {"the failures", true, "select * from quarv.falha_senha_papel;", "permission denied"},
@@ -112,6 +105,14 @@ TEST(PostgresAccess, ALoginUserGetsNothingWithoutTheRoleAndNeitherChangesRightsN
         {"the companies granted to the user, its role and another user", true,
          "select format('%s%s%s', quarv.permissao_empresa(1), quarv.permissao_empresa(2), quarv.permissao_empresa(3));",
          "110"},
+        // Last: from here on, each try waits for the failures before it.
+        {"the password check with a forged session start", false,
+         "select quarv.habilita_papel('QUARV_USER', 'WRONGPASSWORD12', '2000-01-01 00:00:00+00');",
+         "ORA-01979: missing or invalid password for role 'QUARV_USER'"},
+        {"passwords tried in a loop", false,
+         "do $$ begin for i in 1..2 loop begin perform quarv.set_role('QUARV_USER', 'TRY' || i);"
+         " exception when others then null; end; end loop; end $$;",
+         "senha errada para o papel QUARV_USER do usuário clerk_"},
     };
     for (const auto &a : attacks) {
         const QString seen = attack(database.connectionAs(clerk), (a.withRole ? enable : QString()) + a.script);
