@@ -37,7 +37,8 @@
 //                                                     'NS' status is 'A' (Normal)
 //   quarv.role_enabled                                1 when the connection enabled QUARV_USER, else
 //                                                     ORA-01031 (on PostgreSQL the views in front of
-//                                                     the tables call it; the owner passes)
+//                                                     the tables check the same, quarv.acesso_erp,
+//                                                     which lets the owner through too)
 //   SET ROLE QUARV_USER IDENTIFIED BY p               p must equal the password the database stores
 //                                                     in QUARV.CONFIGURACAO_BANCO (on PostgreSQL, a
 //                                                     salted digest only the owner reads)

@@ -11,7 +11,8 @@
 //                              another session, not even a later one with the same pid
 // Rights: login users are granted the NOLOGIN role quarv_user. The ERP's tables live in owner-only
 // schemas (quarv_ven_dados, ...); each name the module uses (quarv_ven.romaneio) is a view owned by
-// the owner that lets a statement through only while the role is enabled (accessScript). That
+// the owner that lets a statement through only while the role is enabled (quarv.acesso_erp,
+// accessScript). That
 // check is a one-time filter the server evaluates before it reads any row, so a login user's
 // statement uses the owner's indexes (row-level security would keep the user's conditions away
 // from them). The owner and superusers pass the check without the role.
@@ -162,24 +163,37 @@ CREATE FUNCTION quarv.set_role(papel text, senha text) RETURNS void
   LANGUAGE sql VOLATILE SET search_path = pg_catalog, pg_temp
 AS $f$ SELECT quarv.habilita_papel(papel, senha, quarv.inicio_sessao()) $f$;
 
--- Whether the session holds the token SET ROLE QUARV_USER gave it; true as well for the owner of
--- the ERP schemas and superusers.
+-- Whether the session holds the token SET ROLE QUARV_USER gave it.
 CREATE FUNCTION quarv.confere_papel(inicio text) RETURNS boolean
   LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp
 AS $f$
 BEGIN
   RETURN coalesce(current_setting('quarv.role_token', true), '')
-           = coalesce(quarv.role_token('QUARV_USER', inicio), '-')
-      OR pg_has_role(session_user, (SELECT n.nspowner FROM pg_namespace n WHERE n.nspname = 'quarv'), 'MEMBER');
+           = coalesce(quarv.role_token('QUARV_USER', inicio), '-');
 END
 $f$;
 
--- Whether this session enabled QUARV_USER, else ORA-01031; the ERP's views call it once per statement.
+-- Whether this session enabled QUARV_USER, else ORA-01031.
 CREATE FUNCTION quarv.role_enabled() RETURNS boolean
   LANGUAGE plpgsql STABLE
 AS $f$
 BEGIN
   IF NOT quarv.confere_papel(quarv.inicio_sessao()) THEN
+    RAISE EXCEPTION USING MESSAGE = 'ORA-01031: insufficient privileges';
+  END IF;
+  RETURN true;
+END
+$f$;
+
+-- The check of the ERP's views, once per statement: the role enabled, or a session of the owner of
+-- the ERP schemas or a superuser; else ORA-01031.
+CREATE FUNCTION quarv.acesso_erp() RETURNS boolean
+  LANGUAGE plpgsql STABLE
+AS $f$
+BEGIN
+  IF NOT (quarv.confere_papel(quarv.inicio_sessao())
+          OR pg_catalog.pg_has_role(session_user, (SELECT n.nspowner FROM pg_catalog.pg_namespace n
+                                                    WHERE n.nspname OPERATOR(pg_catalog.=) 'quarv'), 'MEMBER')) THEN
     RAISE EXCEPTION USING MESSAGE = 'ORA-01031: insufficient privileges';
   END IF;
   RETURN true;
@@ -373,7 +387,7 @@ BEGIN
       ELSE
         EXECUTE format('ALTER TABLE %I.%I SET SCHEMA %I', esquema, relacao.relname, privado);
       END IF;
-      EXECUTE format('CREATE VIEW %I.%I AS SELECT * FROM %I.%I WHERE (SELECT quarv.role_enabled())%s',
+      EXECUTE format('CREATE VIEW %I.%I AS SELECT * FROM %I.%I WHERE (SELECT quarv.acesso_erp())%s',
                      esquema, relacao.relname, privado, relacao.relname,
                      CASE WHEN relacao.relkind = 'r' THEN ' WITH LOCAL CHECK OPTION' ELSE '' END);
       -- Only the owner changes which companies a user may see.

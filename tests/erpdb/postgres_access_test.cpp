@@ -100,7 +100,7 @@ TEST(PostgresAccess, ALoginUserGetsNothingWithoutTheRoleAndNeitherChangesRightsN
          "permission denied"},
         {"widening a grant", true, "update quarv.empresa_permitida set usuario = 'QUARV_USER';", "permission denied"},
         {"replacing a view", true, "create or replace view quarv_ven.entidade as select 1 as id_entidade;",
-         "must be owner"},
+         "permission denied for schema quarv_ven"},
         {"the enabled role", true, "select nome from quarv_ven.entidade;", "SEGREDO-1"},
         {"the companies granted to the user, its role and another user", true,
          "select format('%s%s%s', quarv.permissao_empresa(1), quarv.permissao_empresa(2), quarv.permissao_empresa(3));",
@@ -116,7 +116,7 @@ TEST(PostgresAccess, ALoginUserGetsNothingWithoutTheRoleAndNeitherChangesRightsN
     };
     for (const auto &a : attacks) {
         const QString seen = attack(database.connectionAs(clerk), (a.withRole ? enable : QString()) + a.script);
-        EXPECT_TRUE(seen.contains(QLatin1String(a.answer))) << a.what << ": " << seen.toStdString();
+        EXPECT_TRUE(seen.contains(QString::fromUtf8(a.answer))) << a.what << ": " << seen.toStdString();
         EXPECT_EQ(seen.contains(QLatin1String("SEGREDO")), QLatin1String(a.answer).startsWith(QLatin1String("SEGREDO")))
             << a.what << ": " << seen.toStdString();
         EXPECT_FALSE(seen.contains(QLatin1String("vazou"))) << a.what << ": " << seen.toStdString();
