@@ -420,6 +420,7 @@ bool printOwnerBesideLoginUser(std::int64_t loads)
         ok = ok && (ratio <= 1.2 || asUser < 0.001);
     }
     std::printf("(goal: login user / owner at most 1.2)\n\n");
+    std::fflush(stdout);  // the 1,000,000-load databases may be generated next, for a while
     return ok;
 }
 

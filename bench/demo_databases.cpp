@@ -113,7 +113,8 @@ QString serverDemo(std::int64_t loads, Access access)
     const QByteArray user(kLoginUser);
     run(admin.get(), "do $$ begin if not exists (select 1 from pg_roles where rolname = '" + user + "') then create role "
                          + user + " login; end if; end $$");
-    run(admin.get(), "grant quarv_user to " + user + "; grant connect on database " + name + " to " + user);
+    run(admin.get(), "do $$ begin if not pg_has_role('" + user + "', 'quarv_user', 'member') then grant quarv_user to "
+                         + user + "; end if; end $$; grant connect on database " + name + " to " + user);
     return uri(QString::fromLatin1(name), access == Access::Owner ? QStringLiteral("postgres") : QString::fromLatin1(user));
 }
 
