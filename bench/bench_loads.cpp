@@ -389,15 +389,29 @@ std::vector<ModuleStatement> moduleStatements(DemoDatabase &db)
     };
 }
 
-// The median of `runs` timings of the statement on `db`, after one run that warms the cache.
-double medianSeconds(DemoDatabase &db, const ModuleStatement &statement, int runs)
+double median(std::vector<double> values)
 {
-    db.connection().run(statement.sql, statement.bindings);
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i)
-        times.push_back(secondsOf([&] { db.connection().run(statement.sql, statement.bindings); }));
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The median times of `runs` runs of the statement as the owner and as the login user, taken in
+// turns so that a busy moment of the machine weighs on both alike, after one run each that warms
+// the cache.
+std::pair<double, double> ownerAndUserSeconds(DemoDatabase &owner, DemoDatabase &user, const ModuleStatement &statement,
+                                              int runs)
+{
+    std::vector<double> asOwner;
+    std::vector<double> asUser;
+    for (int i = 0; i <= runs; ++i) {
+        const double ownerTime = secondsOf([&] { owner.connection().run(statement.sql, statement.bindings); });
+        const double userTime = secondsOf([&] { user.connection().run(statement.sql, statement.bindings); });
+        if (i > 0) {
+            asOwner.push_back(ownerTime);
+            asUser.push_back(userTime);
+        }
+    }
+    return {median(asOwner), median(asUser)};
 }
 
 // Every statement of the module on the same server database (CARGAS_BENCH_LOADS loads, else
@@ -407,13 +421,12 @@ bool printOwnerBesideLoginUser(std::int64_t loads)
 {
     DemoDatabase &owner = demo(Engine::Postgres, loads, bench::Access::Owner);
     DemoDatabase &user = demo(Engine::Postgres, loads);
-    std::printf("PostgreSQL, %lld loads, company %.0f: the owner beside a login user (median of 5 runs)\n",
+    std::printf("PostgreSQL, %lld loads, company %.0f: the owner beside a login user (median of 3 runs in turns)\n",
                 static_cast<long long>(loads), owner.company());
     std::printf("%-20s %12s %14s %8s\n", "statement", "owner ms", "login user ms", "user / owner");
     bool ok = true;
     for (const ModuleStatement &statement : moduleStatements(owner)) {
-        const double asOwner = medianSeconds(owner, statement, 5);
-        const double asUser = medianSeconds(user, statement, 5);
+        const auto [asOwner, asUser] = ownerAndUserSeconds(owner, user, statement, 3);
         const double ratio = asOwner > 0 ? asUser / asOwner : 0;
         std::printf("%-20s %12.2f %14.2f %8.2f\n", statement.name, asOwner * 1000, asUser * 1000, ratio);
         // Below a millisecond the ratio is the clock's, not the server's.
