@@ -3,6 +3,10 @@
 // load documents must cost about the same on both sizes (every branch reads the period through an
 // index), and the server's cost is set beside the embedded one's.
 //
+// First, every statement of the module on the server as the owner and as a login user side by side:
+// the login user must take at most 1.2 times the owner's time. On the server the benchmark logs in
+// as that login user (granted quarv_user), as a workstation does.
+//
 // The databases are generated once (see demo_databases.h) and reused; a database dates its loads
 // up to the day it was generated, so the inquiry's day is the latest load day found in it. Before
 // the timings the query plans of the 1,000,000-load databases are printed, and the run fails when
@@ -16,6 +20,8 @@
 // its floor.
 #include "bench/demo_databases.h"
 #include "erpdb/erpdb.h"
+#include "freight_print/freight_print_statements.h"
+#include "loads/inquiry_statements.h"
 #include "loads/load_statements.h"
 #include "platform/core/errors.h"
 #include "platform/db/database.h"
@@ -27,9 +33,11 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -41,11 +49,12 @@ constexpr std::int64_t kSmall = 10000;
 constexpr std::int64_t kLarge = 1000000;
 constexpr Engine kEngines[] = {Engine::Sqlite, Engine::Postgres};
 
-// One generated database, opened as a host does at login.
+// One generated database, opened as a host does at login; on the server as the benchmarks' login
+// user unless the owner is asked for.
 class DemoDatabase {
 public:
-    DemoDatabase(Engine engine, std::int64_t loads)
-        : engine_(engine), connection_(platform::db::openConnection(bench::demoDatabase(engine, loads)))
+    DemoDatabase(Engine engine, std::int64_t loads, bench::Access access = bench::Access::LoginUser)
+        : engine_(engine), connection_(platform::db::openConnection(bench::demoDatabase(engine, loads, access)))
     {
         erpdb::login(*connection_, 1);
         day_ = bench::latestLoadDay(*connection_);
@@ -80,12 +89,12 @@ platform::db::Database &dataBase()
     return database;
 }
 
-DemoDatabase &demo(Engine engine, std::int64_t loads)
+DemoDatabase &demo(Engine engine, std::int64_t loads, bench::Access access = bench::Access::LoginUser)
 {
-    static std::map<std::pair<Engine, std::int64_t>, std::unique_ptr<DemoDatabase>> databases;
-    auto &entry = databases[{engine, loads}];
+    static std::map<std::tuple<Engine, std::int64_t, bench::Access>, std::unique_ptr<DemoDatabase>> databases;
+    auto &entry = databases[{engine, loads, access}];
     if (!entry)
-        entry = std::make_unique<DemoDatabase>(engine, loads);
+        entry = std::make_unique<DemoDatabase>(engine, loads, access);
     return *entry;
 }
 
@@ -347,6 +356,87 @@ void printPeriods(DemoDatabase &db)
     std::printf("36-month inquiry / its floor: %.2f (goal: at most 5)\n\n", lastRatio);
 }
 
+// A statement of the module with the values it is run with, found on the owner's connection.
+struct ModuleStatement {
+    const char *name;
+    QString sql;
+    platform::db::Bindings bindings;
+};
+
+std::vector<ModuleStatement> moduleStatements(DemoDatabase &db)
+{
+    const auto first = [&](const char *sql) { return db.connection().run(QString::fromLatin1(sql), {}).rows.at(0).at(0); };
+    loads::LoadFilter threeYears;
+    threeYears.company = db.company();
+    threeYears.to = db.day();
+    threeYears.from = DateTime::fromQDate(db.day().toQDate().addMonths(-36).addDays(1));
+    return {
+        {"one-day inquiry", loads::loadStatement(), bench::inquiryBindings(dayFilter(db))},
+        {"one-month inquiry", loads::loadStatement(), bench::inquiryBindings(monthFilter(db))},
+        {"three-year inquiry", loads::loadStatement(), bench::inquiryBindings(threeYears)},
+        {"load documents", loads::loadDocumentsStatement(),
+         {{QStringLiteral("sequencial_romaneio"), Variant(busiestLoad(db))}}},
+        {"bill's receivables", freight_print::receivableKindSql().join(QLatin1Char('\n')),
+         {{QStringLiteral("sequencial_nota_frete"),
+           first("select max(sequencial_nota_saida) from quarv_fin.relacionamento_titulo_receber")}}},
+        {"company list", loads::companyListStatement(), {}},
+        {"carrier", loads::carrierStatement(),
+         {{QStringLiteral("sequencial_transportadora"), first("select min(sequencial_transportadora) from quarv_ven.transportadora")}}},
+        {"vehicle", loads::vehicleStatement(),
+         {{QStringLiteral("codigo_equipamento"), first("select min(codigo_equipamento) from quarv_fro.equipamento")}}},
+        {"carrier lookup", loads::carrierLookupStatement(), {}},
+        {"vehicle lookup", loads::vehicleLookupStatement(), {}},
+    };
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The median times of `runs` runs of the statement as the owner and as the login user, taken in
+// turns so that a busy moment of the machine weighs on both alike, after one run each that warms
+// the cache.
+std::pair<double, double> ownerAndUserSeconds(DemoDatabase &owner, DemoDatabase &user, const ModuleStatement &statement,
+                                              int runs)
+{
+    std::vector<double> asOwner;
+    std::vector<double> asUser;
+    for (int i = 0; i <= runs; ++i) {
+        const double ownerTime = secondsOf([&] { owner.connection().run(statement.sql, statement.bindings); });
+        const double userTime = secondsOf([&] { user.connection().run(statement.sql, statement.bindings); });
+        if (i > 0) {
+            asOwner.push_back(ownerTime);
+            asUser.push_back(userTime);
+        }
+    }
+    return {median(asOwner), median(asUser)};
+}
+
+// Every statement of the module on the same server database (CARGAS_BENCH_LOADS loads, else
+// 1,000,000) as its owner and as a login user granted quarv_user, each logged in as the host does. Returns false when the login user takes
+// more than 1.2 times the owner's time on one of them.
+bool printOwnerBesideLoginUser(std::int64_t loads)
+{
+    DemoDatabase &owner = demo(Engine::Postgres, loads, bench::Access::Owner);
+    DemoDatabase &user = demo(Engine::Postgres, loads);
+    std::printf("PostgreSQL, %lld loads, company %.0f: the owner beside a login user (median of 3 runs in turns)\n",
+                static_cast<long long>(loads), owner.company());
+    std::printf("%-20s %12s %14s %8s\n", "statement", "owner ms", "login user ms", "user / owner");
+    bool ok = true;
+    for (const ModuleStatement &statement : moduleStatements(owner)) {
+        const auto [asOwner, asUser] = ownerAndUserSeconds(owner, user, statement, 3);
+        const double ratio = asOwner > 0 ? asUser / asOwner : 0;
+        std::printf("%-20s %12.2f %14.2f %8.2f\n", statement.name, asOwner * 1000, asUser * 1000, ratio);
+        // Below a millisecond the ratio is the clock's, not the server's.
+        ok = ok && (ratio <= 1.2 || asUser < 0.001);
+    }
+    std::printf("(goal: login user / owner at most 1.2)\n\n");
+    std::fflush(stdout);  // the 1,000,000-load databases may be generated next, for a while
+    return ok;
+}
+
 // Keeps the times to set them side by side at the end. The databases' days differ a little in
 // loads, so the ratio between sizes is also given per row of the result.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -405,6 +495,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     try {
         erpdb::registerServerObjects();
+        const bool sideBySide = printOwnerBesideLoginUser(bench::configuredLoads(kLarge));
         std::printf("SQLite: query plan of the load statement (1,000,000 loads):\n");
         const std::vector<PlanStep> plan = queryPlan(demo(Engine::Sqlite, kLarge), loads::loadStatement());
         const bool branchesOk = checkBranchPlans(plan);
@@ -418,6 +509,8 @@ int main(int argc, char **argv)
         RatioReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
         reporter.printRatios();
+        if (!sideBySide)
+            return 1;
     } catch (const platform::Error &e) {
         std::fprintf(stderr, "bench-loads: %s\n", qPrintable(e.message()));
         return 1;

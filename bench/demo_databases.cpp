@@ -24,6 +24,9 @@ namespace {
 // cluster is the benchmarks' own and reached only through its socket folder).
 const QString kRolePassword = QStringLiteral("BENCH_ROLE_1");
 
+// The benchmarks' login user: granted quarv_user as the DBA grants it to each user of the module.
+const char kLoginUser[] = "cargas_bench";
+
 QString cacheFolder()
 {
     const QString configured = qEnvironmentVariable("CARGAS_BENCH_CACHE");
@@ -75,13 +78,22 @@ QString startCluster(const QString &folder)
 
 using ServerConnection = std::unique_ptr<PGconn, decltype(&PQfinish)>;
 
-QString serverDemo(std::int64_t loads)
+void run(PGconn *connection, const QByteArray &sql)
+{
+    PGresult *result = PQexec(connection, sql.constData());
+    const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK || PQresultStatus(result) == PGRES_TUPLES_OK;
+    PQclear(result);
+    if (!ok)
+        throw platform::Error(QString::fromUtf8(PQerrorMessage(connection)).trimmed());
+}
+
+QString serverDemo(std::int64_t loads, Access access)
 {
     const QString folder = cacheFolder() + QStringLiteral("/pg");
     const QString port = startCluster(folder);
-    const auto uri = [&](const QString &database) {
-        return QStringLiteral("postgresql://postgres@/%1?host=%2&port=%3")
-            .arg(database, QString::fromLatin1(QUrl::toPercentEncoding(folder)), port);
+    const auto uri = [&](const QString &database, const QString &user = QStringLiteral("postgres")) {
+        return QStringLiteral("postgresql://%1@/%2?host=%3&port=%4")
+            .arg(user, database, QString::fromLatin1(QUrl::toPercentEncoding(folder)), port);
     };
     const QByteArray name = QStringLiteral("demo_%1").arg(loads).toLatin1();
     const ServerConnection admin(PQconnectdb(uri(QStringLiteral("postgres")).toUtf8().constData()), &PQfinish);
@@ -98,7 +110,12 @@ QString serverDemo(std::int64_t loads)
     }
     // Set up as the README recommends an ERP database; PGOPTIONS="-c jit=on" measures the default.
     PQclear(PQexec(admin.get(), ("alter database " + name + " set jit = off").constData()));
-    return uri(QString::fromLatin1(name));
+    const QByteArray user(kLoginUser);
+    run(admin.get(), "do $$ begin if not exists (select 1 from pg_roles where rolname = '" + user + "') then create role "
+                         + user + " login; end if; end $$");
+    run(admin.get(), "do $$ begin if not pg_has_role('" + user + "', 'quarv_user', 'member') then grant quarv_user to "
+                         + user + "; end if; end $$; grant connect on database " + name + " to " + user);
+    return uri(QString::fromLatin1(name), access == Access::Owner ? QStringLiteral("postgres") : QString::fromLatin1(user));
 }
 
 } // namespace
@@ -108,12 +125,18 @@ const char *engineName(Engine engine)
     return engine == Engine::Sqlite ? "SQLite" : "PostgreSQL";
 }
 
-QString demoDatabase(Engine engine, std::int64_t loads)
+QString demoDatabase(Engine engine, std::int64_t loads, Access access)
 {
     if (engine == Engine::Sqlite)
         return sqliteDemo(loads);
     qputenv(erpdb::kRolePasswordVariable, kRolePassword.toUtf8());
-    return serverDemo(loads);
+    return serverDemo(loads, access);
+}
+
+std::int64_t configuredLoads(std::int64_t fallback)
+{
+    return qEnvironmentVariableIsSet("CARGAS_BENCH_LOADS") ? qEnvironmentVariable("CARGAS_BENCH_LOADS").toLongLong()
+                                                           : fallback;
 }
 
 platform::DateTime latestLoadDay(platform::db::Connection &connection)

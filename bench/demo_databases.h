@@ -18,10 +18,17 @@ enum class Engine { Sqlite, Postgres };
 
 const char *engineName(Engine engine);
 
+// Who logs in to a server's database: a login user granted quarv_user (cargas_bench), as every
+// workstation does, or the owner of the ERP schemas (the cluster's superuser).
+enum class Access { LoginUser, Owner };
+
 // The file or connection string of the demo database of `loads` loads (seed 1) on `engine`. For the
 // server, also puts the role password its databases are created with in the environment, where
 // erpdb::login finds it.
-QString demoDatabase(Engine engine, std::int64_t loads);
+QString demoDatabase(Engine engine, std::int64_t loads, Access access = Access::LoginUser);
+
+// CARGAS_BENCH_LOADS when set, else `fallback`: the size of database a benchmark measures on.
+std::int64_t configuredLoads(std::int64_t fallback);
 
 // The latest day with loads in the database (a demo database dates them up to the day it was made).
 platform::DateTime latestLoadDay(platform::db::Connection &connection);

@@ -72,11 +72,16 @@ void writeNewFile(const QString &path, const QByteArray &bytes, bool durable)
     }
 }
 
+// The password of a new database: a fresh one, or the caller's, long enough to resist guessing
+// (reading an older, shorter one still works).
 QString chosenPassword(const QString &rolePassword)
 {
     if (rolePassword.isEmpty())
         return generateRolePassword();
     checkRolePassword(rolePassword);
+    if (rolePassword.size() < kNewRolePasswordLength)
+        throw platform::Error(QStringLiteral("a new role password must have at least %1 characters")
+                                  .arg(kNewRolePasswordLength));
     return rolePassword;
 }
 

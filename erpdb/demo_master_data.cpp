@@ -127,7 +127,7 @@ void Generator::createCompanies()
                 state.regions.push_back(int(r));
         companies_.push_back(state);
         if (info.share > 0)
-            tables_.permittedCompany.row(code);
+            tables_.permittedCompany.row(kRole, code);  // to every user of the module
     }
 }
 

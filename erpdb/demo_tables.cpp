@@ -13,7 +13,7 @@ Tables::Tables(BulkLoad &load)
       cargoNature(load, QStringLiteral("quarv_pec.natureza_carga"), {"id_natureza_carga", "descricao"}),
       config(load, QStringLiteral("quarv.config_quarv"),
              {"ordem_carregamento_romaneio", "casas_decimais_preco", "utiliza_contabilizacao_online"}),
-      permittedCompany(load, QStringLiteral("quarv.empresa_permitida"), {"codigo_empresa"}),
+      permittedCompany(load, QStringLiteral("quarv.empresa_permitida"), {"usuario", "codigo_empresa"}),
       city(load, QStringLiteral("quarv_fin.cidade"), {"id_cidade", "descricao", "uf"}),
       postalCode(load, QStringLiteral("quarv_fin.cep"), {"cep", "codigo_cidade", "logradouro", "bairro"}),
       region(load, QStringLiteral("quarv_fin.regiao_venda"), {"sequencial_regiao_venda", "nome"}),

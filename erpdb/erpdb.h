@@ -8,7 +8,13 @@
 // Server objects (registered process-wide with the engine, so every SQLite connection has them):
 //   QUARV.PKG_QUARV.SET_EMPRESA(n) / Get_Empresa      current company of the connection
 //   QUARV.SET_NLS_PARAMETERS                          date language BRAZILIAN PORTUGUESE
-//   QUARV.PERMISSAO_EMPRESA(n)                        1 when QUARV.EMPRESA_PERMITIDA lists n, else 0
+//   QUARV.PERMISSAO_EMPRESA(n)                        1 when QUARV.EMPRESA_PERMITIDA grants n to the
+//                                                     session's user, else 0: a row naming the login
+//                                                     user or a role it belongs to (QUARV_USER: every
+//                                                     user of the module and, on PostgreSQL, the
+//                                                     owner). An embedded file has one user, whoever
+//                                                     opens it, a user of QUARV_USER: rows naming
+//                                                     QUARV_USER count there
 //   quarv.pkg_erro.mensagem_erro(text)                QUARV.MENSAGEM_ERRO's text for the first row
 //                                                     whose TRECHO occurs in text (longest TRECHO
 //                                                     wins), else text itself
@@ -30,8 +36,9 @@
 //   quarv_nfe.descricao_situacao(situacao, 'NF'|'NS') QUARV_NFE.SITUACAO_DOCUMENTO's text; a null
 //                                                     'NS' status is 'A' (Normal)
 //   quarv.role_enabled                                1 when the connection enabled QUARV_USER, else
-//                                                     ORA-01031 (true on PostgreSQL, where the
-//                                                     tables' row-level policies call it)
+//                                                     ORA-01031 (on PostgreSQL the views in front of
+//                                                     the tables check the same, quarv.acesso_erp,
+//                                                     which lets the owner through too)
 //   SET ROLE QUARV_USER IDENTIFIED BY p               p must equal the password the database stores
 //                                                     in QUARV.CONFIGURACAO_BANCO (on PostgreSQL, a
 //                                                     salted digest only the owner reads)
@@ -60,6 +67,8 @@ QString generateRolePassword();
 // Raises platform::Error unless the password is 1 to 30 upper-case letters, digits or '_' (it
 // travels inside the SET ROLE statement's text).
 void checkRolePassword(const QString &password);
+// A password chosen for a new database must be longer: a short one is guessed too soon.
+inline constexpr int kNewRolePasswordLength = 12;
 
 // Creates an empty ERP database file: schema, indexes, the server objects' reference rows and the
 // role password (generated when empty), in write-ahead-log mode (readers and a writer go on side by

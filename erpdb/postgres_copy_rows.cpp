@@ -13,6 +13,23 @@ namespace {
 
 constexpr std::size_t kBatchBytes = 4 << 20;
 
+// Where `table`'s rows live: its schema's owner-only twin holds it once the database is set up
+// (accessScript), and COPY writes no view.
+QString storedTable(PGconn *connection, const QString &table)
+{
+    const QString name = table.toLower();
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    const QString stored = name.left(dot) + QStringLiteral("_dados") + name.mid(dot);
+    const QByteArray storedName = stored.toUtf8();
+    const char *values[] = {storedName.constData()};
+    PGresult *result =
+        PQexecParams(connection, "SELECT to_regclass($1) IS NOT NULL", 1, nullptr, values, nullptr, nullptr, 0);
+    const bool moved = PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) == 1
+                       && PQgetvalue(result, 0, 0)[0] == 't';
+    PQclear(result);
+    return moved ? stored : name;
+}
+
 class CopyRows final : public demo::RowSink {
 public:
     CopyRows(PGconn *connection, const QString &table, std::initializer_list<const char *> columns)
@@ -21,7 +38,7 @@ public:
         QString names;
         for (const char *column : columns)
             names += (names.isEmpty() ? QString() : QStringLiteral(", ")) + QString::fromLatin1(column).toLower();
-        command_ = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table.toLower(), names).toUtf8();
+        command_ = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(storedTable(connection, table), names).toUtf8();
     }
 
     void null() override { field("\\N"); }

@@ -108,9 +108,14 @@ void createObjects(platform::db::Connection &connection, const QString &connecti
     if (withIndexes)
         platform::sqlite::runScript(connection, schema::indexesScript());
     execute(native, serverObjectsScript());
-    execute(native, accessScript().arg(schemaList()));
     schema::insertReferenceData(connection);
     storeRolePassword(native, rolePassword);
+}
+
+// Last, since the tables move behind views that take no index.
+void grantAccess(platform::db::Connection &connection)
+{
+    execute(nativeHandle(connection), accessScript().arg(schemaList()));
 }
 
 } // namespace
@@ -131,6 +136,7 @@ void createDatabase(const QString &connectionString, const QString &rolePassword
     const std::unique_ptr<platform::db::Connection> connection = platform::db::openConnection(connectionString);
     NativeTransaction transaction(*connection);
     createObjects(*connection, connectionString, rolePassword, withIndexes);
+    grantAccess(*connection);
     transaction.commit();
 }
 
@@ -144,6 +150,7 @@ DemoCounts createDemoDatabase(const QString &connectionString, const DemoOptions
     if (options.progress)
         options.progress(QStringLiteral("índices"), 0, 0);
     platform::sqlite::runScript(*connection, schema::indexesScript());
+    grantAccess(*connection);
     if (options.progress)
         options.progress(QStringLiteral("estatísticas"), 0, 0);
     execute(nativeHandle(*connection), QStringLiteral("ANALYZE"));

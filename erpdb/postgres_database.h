@@ -19,7 +19,7 @@ namespace erpdb::postgres {
 
 // Native scripts, run as they are (not through the dialect adapter).
 QString serverObjectsScript();  // the role quarv_user, the role check, packages and functions
-QString accessScript();         // privileges of quarv_user and row-level security, once the tables exist
+QString accessScript();         // the tables behind views that check the role; quarv_user's privileges
 
 // Creates the ERP schemas in the existing database `connectionString` names, which must hold none
 // of them yet: compatibility functions, tables, server objects, the role QUARV_USER with
@@ -30,7 +30,8 @@ void createDatabase(const QString &connectionString, const QString &rolePassword
 DemoCounts createDemoDatabase(const QString &connectionString, const DemoOptions &options,
                               const QString &rolePassword);
 
-// A sink that gathers a table's rows in COPY's text form and sends them a batch at a time.
+// A sink that gathers a table's rows in COPY's text form and sends them a batch at a time, to the
+// table itself once its name is a view (accessScript).
 std::unique_ptr<demo::RowSink> copyRows(pg_conn *connection, const QString &table,
                                         std::initializer_list<const char *> columns);
 

@@ -5,12 +5,17 @@
 // Session state lives in session settings, never in tables, so that a read-only standby serves it:
 //   quarv.empresa              the current company (PKG_QUARV.SET_EMPRESA)
 //   quarv.nls_date_language    the date language (SET_NLS_PARAMETERS)
-//   quarv.role_token           proof that SET ROLE QUARV_USER succeeded in this backend: a digest
-//                              of a secret only the owner reads, the backend's pid and the server's
-//                              start time, so it can be neither forged nor carried to another session
-// Rights: login users are granted the NOLOGIN role quarv_user, which holds the table privileges;
-// row-level security on every ERP table lets a statement through only while the role is enabled
-// (quarv.role_enabled(), evaluated once per statement). The owner and superusers bypass it.
+//   quarv.role_token           proof that SET ROLE QUARV_USER succeeded in this session: a digest of
+//                              a secret only the owner reads, the backend's pid and start time and
+//                              the server's start time, so it can be neither forged nor carried to
+//                              another session, not even a later one with the same pid
+// Rights: login users are granted the NOLOGIN role quarv_user. The ERP's tables live in owner-only
+// schemas (quarv_ven_dados, ...); each name the module uses (quarv_ven.romaneio) is a view owned by
+// the owner that lets a statement through only while the role is enabled (quarv.acesso_erp,
+// accessScript). That
+// check is a one-time filter the server evaluates before it reads any row, so a login user's
+// statement uses the owner's indexes (row-level security would keep the user's conditions away
+// from them). The owner and superusers pass the check without the role.
 #include "erpdb/postgres_database.h"
 
 namespace erpdb::postgres {
@@ -41,45 +46,154 @@ CREATE TABLE quarv.segredo_sessao (
 INSERT INTO quarv.segredo_sessao (segredo)
   VALUES (pg_catalog.gen_random_uuid()::text || pg_catalog.gen_random_uuid()::text);
 
-CREATE FUNCTION quarv.role_token(papel text) RETURNS text
-  LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp
-AS $f$
-  SELECT encode(sha256(convert_to(s.segredo || '/' || papel || '/' || pg_backend_pid()::text || '/'
-                                  || pg_postmaster_start_time()::text, 'UTF8')), 'hex')
-    FROM quarv.segredo_sessao s
-$f$;
-REVOKE ALL ON FUNCTION quarv.role_token(text) FROM PUBLIC;
+-- Repeated wrong passwords, per login user, slow the next tries down: a failed SET ROLE rolls its
+-- transaction back, so the count lives in sequences (which a rollback leaves alone), one of 32
+-- chosen by the login user's name: the last failure's second times 1000 plus the failures since a
+-- quiet quarter of an hour.
+DO $$
+BEGIN
+  FOR balde IN 0..31 LOOP
+    EXECUTE format('CREATE SEQUENCE quarv.falhas_senha_%s MINVALUE 0 START 0', balde);
+  END LOOP;
+END
+$$;
 
--- SET ROLE role IDENTIFIED BY password; SET ROLE NONE passes nulls.
-CREATE FUNCTION quarv.set_role(papel text, senha text) RETURNS void
+-- The failures the DBA reads; the server log names the login user of each one.
+CREATE VIEW quarv.falha_senha_papel AS
+  SELECT balde, estado % 1000 AS falhas_recentes, to_timestamp(estado / 1000) AS ultima_falha
+    FROM (SELECT b AS balde,
+                 (SELECT s.last_value FROM pg_catalog.pg_sequences s
+                   WHERE s.schemaname = 'quarv' AND s.sequencename = 'falhas_senha_' || b) AS estado
+            FROM generate_series(0, 31) b) t
+   WHERE estado > 0;
+
+CREATE FUNCTION quarv.balde_falhas(usuario text) RETURNS regclass
+  LANGUAGE sql STABLE SET search_path = pg_catalog, pg_temp
+AS $f$ SELECT format('quarv.falhas_senha_%s', abs(hashtext(lower(usuario)) % 32))::regclass $f$;
+
+-- The session user's wrong passwords since a quiet quarter of an hour (none counted on a standby).
+CREATE FUNCTION quarv.falhas_recentes() RETURNS bigint
+  LANGUAGE plpgsql STABLE SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+  estado bigint;
+BEGIN
+  EXECUTE format('SELECT last_value FROM %s', quarv.balde_falhas(session_user)) INTO estado;
+  RETURN CASE WHEN extract(epoch FROM clock_timestamp())::bigint - estado / 1000 > 900 THEN 0
+              ELSE estado % 1000 END;
+END
+$f$;
+
+-- Counts a wrong password of the session's user and logs it; on a standby, which keeps no count,
+-- waits 5 s instead.
+CREATE FUNCTION quarv.registra_falha_senha(papel text, falhas bigint) RETURNS void
+  LANGUAGE plpgsql VOLATILE SET search_path = pg_catalog, pg_temp
+AS $f$
+BEGIN
+  RAISE LOG 'quarv: senha errada para o papel % do usuário % (% falhas recentes)', papel, session_user, falhas;
+  IF pg_is_in_recovery() THEN
+    PERFORM pg_sleep(5);
+  ELSE
+    PERFORM setval(quarv.balde_falhas(session_user),
+                   extract(epoch FROM clock_timestamp())::bigint * 1000 + least(falhas, 999));
+  END IF;
+END
+$f$;
+REVOKE ALL ON FUNCTION quarv.registra_falha_senha(text, bigint), quarv.falhas_recentes() FROM PUBLIC;
+
+-- The session's own start, its proof against a later session with the same pid. Read with the
+-- session user's rights: the owner may not see other users' sessions. The role check runs once per
+-- statement and per call of a function that reads a view, so its functions are PL/pgSQL (whose
+-- plans last the session) and this one sets no search_path (as costly as the rest) but names
+-- everything in full.
+CREATE FUNCTION quarv.inicio_sessao() RETURNS text
+  LANGUAGE plpgsql STABLE
+AS $f$
+BEGIN
+  RETURN (SELECT s.backend_start::text FROM pg_catalog.pg_stat_get_activity(pg_catalog.pg_backend_pid()) s);
+END
+$f$;
+
+-- Only the owner's functions below call it: only they read the secret.
+CREATE FUNCTION quarv.role_token(papel text, inicio text) RETURNS text
+  LANGUAGE plpgsql STABLE
+AS $f$
+DECLARE
+  segredo text;
+BEGIN
+  SELECT s.segredo INTO segredo FROM quarv.segredo_sessao s;
+  RETURN encode(sha256(convert_to(segredo || '/' || papel || '/' || pg_backend_pid()::text || '/'
+                                  || inicio || '/' || pg_postmaster_start_time()::text, 'UTF8')), 'hex');
+END
+$f$;
+REVOKE ALL ON FUNCTION quarv.role_token(text, text) FROM PUBLIC;
+
+-- The password check behind quarv.set_role; `inicio` is the session's start.
+CREATE FUNCTION quarv.habilita_papel(papel text, senha text, inicio text) RETURNS void
   LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp
 AS $f$
 DECLARE
   nome text := upper(btrim(papel));
   guardada quarv.senha_papel%ROWTYPE;
+  falhas bigint;
 BEGIN
   PERFORM set_config('quarv.role_token', '', false);
   IF nome IS NULL OR nome = 'NONE' THEN
     RETURN;
   END IF;
+  -- 0.2 s times the square of the user's recent failures, at most 5 s, before the check: cutting
+  -- the wait short (a cancel, a statement_timeout) tells nothing about the password.
+  falhas := CASE WHEN pg_is_in_recovery() THEN 0 ELSE quarv.falhas_recentes() END;
+  PERFORM pg_sleep(least(0.2 * falhas * falhas, 5));
   SELECT * INTO guardada FROM quarv.senha_papel WHERE quarv.senha_papel.papel = nome;
   IF NOT FOUND THEN
     RAISE EXCEPTION USING MESSAGE = format('ORA-01924: role ''%s'' not granted or does not exist', nome);
   END IF;
-  IF senha IS NULL
+  IF senha IS NULL OR inicio IS NULL
      OR encode(sha256(convert_to(guardada.sal || senha, 'UTF8')), 'hex') <> guardada.digest THEN
+    PERFORM quarv.registra_falha_senha(nome, falhas + 1);
     RAISE EXCEPTION USING MESSAGE = format('ORA-01979: missing or invalid password for role ''%s''', nome);
   END IF;
-  PERFORM set_config('quarv.role_token', quarv.role_token(nome), false);
+  PERFORM set_config('quarv.role_token', quarv.role_token(nome, inicio), false);
 END
 $f$;
 
--- Whether this session enabled QUARV_USER; the row-level policies of the ERP tables call it.
-CREATE FUNCTION quarv.role_enabled() RETURNS boolean
+-- SET ROLE role IDENTIFIED BY password; SET ROLE NONE passes nulls.
+CREATE FUNCTION quarv.set_role(papel text, senha text) RETURNS void
+  LANGUAGE sql VOLATILE SET search_path = pg_catalog, pg_temp
+AS $f$ SELECT quarv.habilita_papel(papel, senha, quarv.inicio_sessao()) $f$;
+
+-- Whether the session holds the token SET ROLE QUARV_USER gave it.
+CREATE FUNCTION quarv.confere_papel(inicio text) RETURNS boolean
   LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp
 AS $f$
 BEGIN
-  IF coalesce(current_setting('quarv.role_token', true), '') <> quarv.role_token('QUARV_USER') THEN
+  RETURN coalesce(current_setting('quarv.role_token', true), '')
+           = coalesce(quarv.role_token('QUARV_USER', inicio), '-');
+END
+$f$;
+
+-- Whether this session enabled QUARV_USER, else ORA-01031.
+CREATE FUNCTION quarv.role_enabled() RETURNS boolean
+  LANGUAGE plpgsql STABLE
+AS $f$
+BEGIN
+  IF NOT quarv.confere_papel(quarv.inicio_sessao()) THEN
+    RAISE EXCEPTION USING MESSAGE = 'ORA-01031: insufficient privileges';
+  END IF;
+  RETURN true;
+END
+$f$;
+
+-- The check of the ERP's views, once per statement: the role enabled, or a session of the owner of
+-- the ERP schemas or a superuser; else ORA-01031.
+CREATE FUNCTION quarv.acesso_erp() RETURNS boolean
+  LANGUAGE plpgsql STABLE
+AS $f$
+BEGIN
+  IF NOT (quarv.confere_papel(quarv.inicio_sessao())
+          OR pg_catalog.pg_has_role(session_user, (SELECT n.nspowner FROM pg_catalog.pg_namespace n
+                                                    WHERE n.nspname OPERATOR(pg_catalog.=) 'quarv'), 'MEMBER')) THEN
     RAISE EXCEPTION USING MESSAGE = 'ORA-01031: insufficient privileges';
   END IF;
   RETURN true;
@@ -100,12 +214,20 @@ CREATE FUNCTION quarv.set_nls_parameters() RETURNS void
   LANGUAGE sql VOLATILE
 AS $f$ SELECT set_config('quarv.nls_date_language', 'BRAZILIAN PORTUGUESE', false) $f$;
 
--- QUARV.PERMISSAO_EMPRESA: 1 when QUARV.EMPRESA_PERMITIDA lists the company, else 0.
+-- QUARV.PERMISSAO_EMPRESA: 1 when QUARV.EMPRESA_PERMITIDA grants the company to the session's
+-- user, in a row naming that user or a role it belongs to (QUARV_USER: every user of the module,
+-- the owner of the ERP schemas included), else 0.
 CREATE FUNCTION quarv.permissao_empresa(empresa numeric) RETURNS numeric
   LANGUAGE sql STABLE
 AS $f$
-  SELECT CASE WHEN EXISTS (SELECT 1 FROM quarv.empresa_permitida p WHERE p.codigo_empresa = empresa)
-              THEN 1 ELSE 0 END::numeric
+  SELECT CASE WHEN EXISTS (
+           SELECT 1 FROM quarv.empresa_permitida p JOIN pg_catalog.pg_roles r ON r.rolname = lower(p.usuario)
+            WHERE p.codigo_empresa = empresa
+              AND (pg_catalog.pg_has_role(current_user, r.oid, 'MEMBER')
+                   OR (r.rolname = 'quarv_user'
+                       AND pg_catalog.pg_has_role(current_user, (SELECT n.nspowner FROM pg_catalog.pg_namespace n
+                                                                  WHERE n.nspname = 'quarv'), 'MEMBER'))))
+         THEN 1 ELSE 0 END::numeric
 $f$;
 
 -- quarv.pkg_erro.mensagem_erro: the text of the message row whose fragment occurs in the error
@@ -121,14 +243,18 @@ $f$;
 -- QUARV_FIS.PKG_INCONSISTENCIA_CONTABIL: the on-line accounting notes inconsistencies in the
 -- session (a temporary table, as a package collection lives in a server session); they are
 -- written to QUARV_FIS.INCONSISTENCIA_CONTABILIZACAO and cleared on request.
+-- The owner creates the table, so that login users need no right to create temporary objects
+-- (with it they could create functions that read the planner's statistics of the ERP's tables).
 CREATE FUNCTION quarv_fis."pkg_inconsistencia_contabil$pendentes"() RETURNS void
-  LANGUAGE plpgsql VOLATILE
+  LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp
 AS $f$
 BEGIN
   IF to_regclass('pg_temp.inconsistencia_pendente') IS NULL THEN
     CREATE TEMPORARY TABLE inconsistencia_pendente (
       codigo_empresa numeric, data timestamp(0), chave numeric, especie text, documento text,
       descricao_erro text);
+    -- A temporary table is the session's own: no other session sees it, whatever it is granted.
+    GRANT SELECT, INSERT, DELETE ON pg_temp.inconsistencia_pendente TO PUBLIC;
   END IF;
 END
 $f$;
@@ -226,40 +352,55 @@ AS $f$ SELECT quarv_nfe.descricao_situacao(trim_scale(situacao)::text, tipo) $f$
 )SQL");
 }
 
-// Privileges and row-level security, once the tables, views and functions exist; %1 stands for
-// the quoted list of the ERP schemas. Every ERP table but the owner-only ones gets the policy.
+// Privileges, once the tables, views, functions and indexes exist (the tables move away from the
+// names the module uses); %1 stands for the quoted list of the ERP schemas. Every relation of an
+// ERP schema but the owner-only ones moves to the schema's owner-only twin (quarv_ven_dados for
+// quarv_ven) and its name becomes a view that reads it with the owner's rights while the role is
+// enabled. The filter names no column, so the server runs it once, before the statement reads a
+// row; a view without security_barrier lets the user's conditions reach the indexes. LOCAL CHECK
+// OPTION holds inserts and updates of a table to the same filter.
 QString accessScript()
 {
     return QStringLiteral(R"SQL(
 DO $$
 DECLARE
   esquema text;
-  tabela record;
+  privado text;
+  relacao record;
 BEGIN
   FOREACH esquema IN ARRAY ARRAY[%1] LOOP
+    privado := esquema || '_dados';
+    EXECUTE format('CREATE SCHEMA %I', privado);
+    EXECUTE format('REVOKE ALL ON SCHEMA %I FROM PUBLIC', privado);
     EXECUTE format('GRANT USAGE ON SCHEMA %I TO quarv_user', esquema);
-  END LOOP;
-  FOR tabela IN
-    SELECT c.oid::regclass AS nome, c.relkind
-      FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace
-     WHERE n.nspname IN (%1)
-       AND c.relkind IN ('r', 'v')
-       AND c.oid NOT IN ('quarv.senha_papel'::regclass, 'quarv.segredo_sessao'::regclass)
-  LOOP
-    IF tabela.relkind = 'v' THEN
-      -- A view reads its tables with the rights of whoever queries it, policies included.
-      EXECUTE format('ALTER VIEW %s SET (security_invoker = true)', tabela.nome);
-      EXECUTE format('GRANT SELECT ON %s TO quarv_user', tabela.nome);
-    ELSE
-      EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON %s TO quarv_user', tabela.nome);
-      EXECUTE format('ALTER TABLE %s ENABLE ROW LEVEL SECURITY', tabela.nome);
-      EXECUTE format('CREATE POLICY quarv_user_habilitado ON %s USING ((SELECT quarv.role_enabled()))'
-                     ' WITH CHECK ((SELECT quarv.role_enabled()))', tabela.nome);
-    END IF;
+    FOR relacao IN
+      SELECT c.relname, c.relkind
+        FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace
+       WHERE n.nspname = esquema AND c.relkind IN ('r', 'v')
+         AND c.oid NOT IN ('quarv.senha_papel'::regclass, 'quarv.segredo_sessao'::regclass,
+                           'quarv.falha_senha_papel'::regclass)
+       ORDER BY c.relkind, c.relname
+    LOOP
+      IF relacao.relkind = 'v' THEN
+        EXECUTE format('ALTER VIEW %I.%I SET SCHEMA %I', esquema, relacao.relname, privado);
+        EXECUTE format('ALTER VIEW %I.%I SET (security_invoker = false)', privado, relacao.relname);
+      ELSE
+        EXECUTE format('ALTER TABLE %I.%I SET SCHEMA %I', esquema, relacao.relname, privado);
+      END IF;
+      EXECUTE format('CREATE VIEW %I.%I AS SELECT * FROM %I.%I WHERE (SELECT quarv.acesso_erp())%s',
+                     esquema, relacao.relname, privado, relacao.relname,
+                     CASE WHEN relacao.relkind = 'r' THEN ' WITH LOCAL CHECK OPTION' ELSE '' END);
+      -- Only the owner changes which companies a user may see.
+      IF relacao.relkind = 'v' OR (esquema, relacao.relname) = ('quarv', 'empresa_permitida') THEN
+        EXECUTE format('GRANT SELECT ON %I.%I TO quarv_user', esquema, relacao.relname);
+      ELSE
+        EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON %I.%I TO quarv_user', esquema, relacao.relname);
+      END IF;
+    END LOOP;
   END LOOP;
 END
 $$;
-REVOKE ALL ON quarv.senha_papel, quarv.segredo_sessao FROM PUBLIC;
+REVOKE ALL ON quarv.senha_papel, quarv.segredo_sessao, quarv.falha_senha_papel FROM PUBLIC;
 )SQL");
 }
 

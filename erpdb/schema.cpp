@@ -27,9 +27,12 @@ CREATE TABLE quarv.configuracao_banco (
   nome VARCHAR2(100) NOT NULL PRIMARY KEY,
   valor VARCHAR2(4000)
 );
--- Companies the user may see (QUARV.PERMISSAO_EMPRESA); a company without a row is not permitted.
+-- Companies each user may see (QUARV.PERMISSAO_EMPRESA): USUARIO names a login user or a role whose
+-- users all may (QUARV_USER: every user of the module); a company without a row is not permitted.
 CREATE TABLE quarv.empresa_permitida (
-  codigo_empresa INTEGER NOT NULL PRIMARY KEY
+  usuario VARCHAR2(128) NOT NULL,
+  codigo_empresa INTEGER NOT NULL,
+  PRIMARY KEY (usuario, codigo_empresa)
 );
 -- Texts shown for errors (quarv.pkg_erro.mensagem_erro): the row whose TRECHO occurs in the
 -- error's text, the longest TRECHO winning.

@@ -69,7 +69,8 @@ Variant companyPermission(ServerSession &session, const Arguments &args)
     if (company.isNull())
         return Variant(0);
     const Variant found = firstValue(session.run(
-        QStringLiteral("select count(*) from quarv.empresa_permitida where codigo_empresa = :empresa"),
+        QStringLiteral("select count(*) from quarv.empresa_permitida"
+                       " where codigo_empresa = :empresa and upper(usuario) = 'QUARV_USER'"),
         {{QStringLiteral("empresa"), company}}));
     return Variant(found.asInteger() > 0 ? 1 : 0);
 }

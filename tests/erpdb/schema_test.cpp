@@ -150,4 +150,16 @@ TEST(ErpSchema, RolePasswordsMustBeSafeInsideTheSetRoleText)
         EXPECT_THROW(erpdb::checkRolePassword(QString::fromLatin1(bad)), platform::Error) << bad;
 }
 
+TEST(ErpSchema, ANewDatabaseWantsALongerPasswordThanAnOlderOneMayHave)
+{
+    erpdb::registerServerObjects();
+    EXPECT_THROW(erpdb::createMemoryDatabase(QStringLiteral("ELEVEN_CHAR")), platform::Error);
+    const auto connection = erpdb::createMemoryDatabase(QStringLiteral("TWELVE_CHARS"));
+    // A database made before the rule keeps its short password, and logs in with it.
+    connection->run(QStringLiteral("update quarv.configuracao_banco set valor = 'CURTA'"
+                                   " where nome = 'SENHA_PAPEL.QUARV_USER'"),
+                    {});
+    EXPECT_NO_THROW(erpdb::login(*connection, 1, QStringLiteral("CURTA")));
+}
+
 } // namespace

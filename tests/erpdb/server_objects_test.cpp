@@ -75,7 +75,7 @@ TEST_P(ServerObjects, CompanyPermissionComesFromThePermittedCompanies)
 {
     run(QStringLiteral("insert into quarv_fis.empresa (codigo_empresa, razao_social) values (1, 'Um')"));
     run(QStringLiteral("insert into quarv_fis.empresa (codigo_empresa, razao_social) values (2, 'Dois')"));
-    run(QStringLiteral("insert into quarv.empresa_permitida (codigo_empresa) values (2)"));
+    run(QStringLiteral("insert into quarv.empresa_permitida (usuario, codigo_empresa) values ('QUARV_USER', 2)"));
     const QString permission = QStringLiteral("select QUARV.PERMISSAO_EMPRESA(:empresa) from dual");
     EXPECT_EQ(scalar(permission, {{QStringLiteral("empresa"), Variant(2.0)}}).asInteger(), 1);
     EXPECT_EQ(scalar(permission, {{QStringLiteral("empresa"), Variant(1.0)}}).asInteger(), 0);

@@ -1,5 +1,6 @@
 // Many workstations on one PostgreSQL server at once while the ERP keeps writing: sixteen
-// processes, each with a connection of its own (tests/loads/workstation.cpp), and a writer that
+// processes, each a login user granted quarv_user with a connection of its own
+// (tests/loads/workstation.cpp), and a writer (the owner) that
 // commits loads with their orders, items, invoices and transport documents in small transactions.
 // No workstation may meet an error or a wrong answer, and nothing the writer committed may be lost
 // or doubled.
@@ -10,6 +11,7 @@
 #include <libpq-fe.h>
 
 #include <QProcess>
+#include <QUrl>
 #include <QStringList>
 #include <algorithm>
 #include <atomic>
@@ -146,13 +148,23 @@ TEST(ManyWorkstations, SixteenWorkstationsAndTheErpWritingOnOneServer)
     options.loads = 1200;
     erpdb::createDemoDatabase(uri, options, kRolePassword);
 
+    const QString database = QUrl(uri).path().mid(1);
+    QStringList users;
+    for (int index = 0; index < kWorkstations; ++index) {
+        users << QStringLiteral("estacao_%1").arg(index + 1);
+        cluster.psql(database, QStringLiteral("do $$ begin if not exists (select 1 from pg_roles where rolname = '%1')"
+                                              " then create role %1 login; end if; end $$; grant quarv_user to %1")
+                                   .arg(users.last()));
+    }
+
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("CARGAS_ROLE_PASSWORD"), kRolePassword);
     std::vector<std::unique_ptr<QProcess>> workstations;
     for (int index = 0; index < kWorkstations; ++index) {
         auto &process = workstations.emplace_back(std::make_unique<QProcess>());
         process->setProcessEnvironment(environment);
-        process->start(QStringLiteral(CARGAS_WORKSTATION), {uri, QString::number(index), QString::number(kSeconds)});
+        process->start(QStringLiteral(CARGAS_WORKSTATION),
+                       {cluster.uri(database, users[index]), QString::number(index), QString::number(kSeconds)});
         ASSERT_TRUE(process->waitForStarted());
     }
     std::atomic<bool> stop{false};
