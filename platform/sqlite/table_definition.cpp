@@ -107,7 +107,9 @@ QStringList scaleTriggers(const std::vector<Token> &t)
     QStringList names;
     for (const ScaledColumn &c : columns) {
         const QString rounded = QStringLiteral("ORA_ROUND(%1, %2)").arg(c.name).arg(c.scale);
-        needsRounding << QStringLiteral("NEW.%1 <> ORA_ROUND(NEW.%1, %2)").arg(c.name).arg(c.scale);
+        // A whole number is stored as an integer (the column's affinity sees to it): only a real
+        // value can carry decimals, and the cheap type test spares the rounding of every key.
+        needsRounding << QStringLiteral("(typeof(NEW.%1) = 'real' AND NEW.%1 <> ORA_ROUND(NEW.%1, %2))").arg(c.name).arg(c.scale);
         assignments << c.name + QStringLiteral(" = ") + rounded;
         names << c.name;
     }

@@ -139,7 +139,7 @@ TEST_F(PrintBillsCli, BadArgumentsAndFailures)
         {"brantol", "a.txt", {"--status", "PX"}, 2, "--status aceita as letras"},
         {"brantol", "a.txt", {"--bills", "4711,abc"}, 2, "--bills deve ser uma lista de números"},
         {"brantol", "a.txt", {"--bills", "4711,9999"}, 1, "1 dos 2 conhecimentos pedidos não estão na lista"},
-        {"brantol", "a.txt", {"--from", "2024-04-01"}, 2, "--to não pode ser anterior a --from"},
+        {"brantol", "a.txt", {"--from", "2024-04-01"}, 2, "a opção --from foi informada mais de uma vez"},
     };
     for (const auto &c : cases) {
         const CliRun run = cargas(c.layout, c.out, c.more);
