@@ -19,9 +19,16 @@ std::unique_ptr<platform::db::Connection> openLoggedIn(const QString &name, doub
             throw platform::Error(QStringLiteral("arquivo de banco de dados '%1' não encontrado").arg(name));
     }
     erpdb::registerServerObjects();
-    std::unique_ptr<platform::db::Connection> connection = platform::db::openConnection(name);
-    erpdb::login(*connection, company);
-    return connection;
+    try {
+        std::unique_ptr<platform::db::Connection> connection = platform::db::openConnection(name);
+        erpdb::login(*connection, company);
+        return connection;
+    } catch (const platform::DatabaseError &e) {
+        // The engine's words ("file is not a database") do not say which database.
+        const QString shown =
+            platform::postgres::isConnectionString(name) ? platform::postgres::withoutPassword(name) : name;
+        throw platform::DatabaseError(QStringLiteral("banco de dados '%1': %2").arg(shown, e.message()), e.code());
+    }
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "tests/platform/export/export_test_support.h"
 #include "tests/support/process_run.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -220,6 +221,12 @@ TEST_F(LoadsCliTest, BadArgumentsAndMissingDatabase)
     };
     const QString db = database->path();
     QTemporaryDir folder;
+    const QString notADatabase = folder.filePath("lixo.db");
+    {
+        QFile file(notADatabase);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    }
     const Case cases[] = {
         {{"loads", "--db", db, "--from", "2024-02-10", "--to", "2024-02-10"}, 2, "cargas: falta a opção --company\n"},
         {{"loads", "--db", db, "--company", "1", "--from", "2024-02-11", "--to", "2024-02-10"}, 2,
@@ -245,6 +252,7 @@ TEST_F(LoadsCliTest, BadArgumentsAndMissingDatabase)
          "cargas: arquivo de banco de dados '" + db + ".missing' não encontrado\n"},
         {{"load-documents", "--db", folder.path(), "--load", "1"}, 1,
          "cargas: '" + folder.path() + "' é uma pasta, não um arquivo de banco de dados\n"},
+        {{"load-documents", "--db", notADatabase, "--load", "1"}, 1, "cargas: banco de dados '" + notADatabase + "': "},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
