@@ -1,5 +1,8 @@
 #include "cli/arguments.h"
 
+#include <QDate>
+#include <QRegularExpression>
+
 namespace cli {
 
 Arguments::Arguments(const QStringList &args, const QStringList &flags)
@@ -10,13 +13,21 @@ Arguments::Arguments(const QStringList &args, const QStringList &flags)
             positional_ << arg;
             continue;
         }
-        if (flags.contains(arg)) {
-            options_.insert(arg, QString());
-            continue;
+        const qsizetype equals = arg.indexOf(QLatin1Char('='));
+        const QString name = equals < 0 ? arg : arg.left(equals);
+        if (options_.contains(name))
+            throw UsageError(QStringLiteral("a opção %1 foi informada mais de uma vez").arg(name));
+        if (flags.contains(name)) {
+            if (equals >= 0)
+                throw UsageError(QStringLiteral("a opção %1 não leva valor").arg(name));
+            options_.insert(name, QString());
+        } else if (equals >= 0) {
+            options_.insert(name, arg.mid(equals + 1));
+        } else if (i + 1 < args.size() && !args[i + 1].startsWith(QLatin1String("--"))) {
+            options_.insert(name, args[++i]);
+        } else {
+            throw UsageError(QStringLiteral("falta o valor da opção %1").arg(name));
         }
-        if (i + 1 >= args.size())
-            throw UsageError(QStringLiteral("option %1 needs a value").arg(arg));
-        options_.insert(arg, args[++i]);
     }
 }
 
@@ -28,7 +39,7 @@ QString Arguments::text(const QString &option, const QString &fallback) const
 QString Arguments::requiredText(const QString &option) const
 {
     if (!options_.contains(option))
-        throw UsageError(QStringLiteral("missing option %1").arg(option));
+        throw UsageError(QStringLiteral("falta a opção %1").arg(option));
     return options_.value(option);
 }
 
@@ -40,18 +51,23 @@ qint64 Arguments::integer(const QString &option, qint64 fallback) const
 qint64 Arguments::requiredInteger(const QString &option) const
 {
     bool ok = false;
-    const qint64 value = requiredText(option).toLongLong(&ok);
+    const QString value = requiredText(option);
+    const qint64 number = value.toLongLong(&ok);
     if (!ok)
-        throw UsageError(QStringLiteral("%1 must be a whole number, not '%2'").arg(option, options_.value(option)));
-    return value;
+        throw UsageError(QStringLiteral("%1 deve ser um número inteiro, não '%2'").arg(option, value));
+    return number;
 }
 
 platform::DateTime Arguments::requiredDate(const QString &option) const
 {
     const QString value = requiredText(option);
+    static const QRegularExpression form(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})$"));
+    const QRegularExpressionMatch match = form.match(value);
+    if (!match.hasMatch())
+        throw UsageError(QStringLiteral("%1 deve ser uma data no formato AAAA-MM-DD, não '%2'").arg(option, value));
     const auto date = platform::DateTime::fromIso(value);
-    if (value.size() != 10 || !date)
-        throw UsageError(QStringLiteral("%1 must be a date YYYY-MM-DD, not '%2'").arg(option, value));
+    if (!date || !QDate(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt()).isValid())
+        throw UsageError(QStringLiteral("%1: o dia %2 não existe (data no formato AAAA-MM-DD)").arg(option, value));
     return *date;
 }
 
@@ -59,7 +75,12 @@ void Arguments::allowOnly(const QStringList &known) const
 {
     for (auto it = options_.cbegin(); it != options_.cend(); ++it)
         if (!known.contains(it.key()))
-            throw UsageError(QStringLiteral("unknown option %1").arg(it.key()));
+            throw UsageError(QStringLiteral("opção desconhecida %1").arg(it.key()));
+}
+
+bool asksForHelp(const QStringList &args)
+{
+    return args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"));
 }
 
 } // namespace cli

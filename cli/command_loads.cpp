@@ -50,7 +50,7 @@ double code(const Arguments &args, const QString &option)
 {
     const qint64 value = args.integer(option, 0);
     if (value < 0)
-        throw UsageError(QStringLiteral("%1 must not be negative").arg(option));
+        throw UsageError(QStringLiteral("%1 não pode ser negativo").arg(option));
     return double(value);
 }
 
@@ -58,7 +58,7 @@ void checkExportFile(const QString &file)
 {
     const QString suffix = QFileInfo(file).suffix().toLower();
     if (suffix != QLatin1String("xlsx") && suffix != QLatin1String("xls"))
-        throw UsageError(QStringLiteral("--out must name a .xlsx or .xls file, not '%1'").arg(file));
+        throw UsageError(QStringLiteral("--out deve indicar um arquivo .xlsx ou .xls, não '%1'").arg(file));
 }
 
 // The workbook the window's export button writes: the window's own grid (bands, captions, display
@@ -82,7 +82,7 @@ const loads::LoadGrouping *grouping(const Arguments &args)
     QStringList names;
     for (const loads::LoadGrouping &known : loads::loadGroupings())
         names << known.name;
-    throw UsageError(QStringLiteral("--group-by must be one of %1, not '%2'").arg(names.join(QLatin1Char('|')), name));
+    throw UsageError(QStringLiteral("--group-by deve ser um de %1, não '%2'").arg(names.join(QLatin1Char('|')), name));
 }
 
 // One row per group; the workbook holds the rows and a chart of the freight recorded against paid.
@@ -92,7 +92,7 @@ void printGroups(platform::ui::GridView &grid, const loads::LoadGrouping &groupi
     const LoadGroupRows groups = loadGroupRows(grid, grouping.key);
     if (!out.isEmpty()) {
         platform::exporting::writeXlsx(groups.workbook(), out);
-        std::fprintf(stderr, "%d groups written to %s\n", int(groups.rows.rows.size()), qPrintable(out));
+        std::fprintf(stderr, "%d grupo(s) gravado(s) em %s\n", int(groups.rows.rows.size()), qPrintable(out));
         return;
     }
     RowView rows(groups.rows);
@@ -112,7 +112,7 @@ int runLoads(const QStringList &argv)
                     QStringLiteral("--to"), QStringLiteral("--carrier"), QStringLiteral("--vehicle"),
                     QStringLiteral("--format"), QStringLiteral("--out"), QStringLiteral("--group-by")});
     if (!args.positional().isEmpty())
-        throw UsageError(QStringLiteral("unexpected argument '%1'").arg(args.positional().first()));
+        throw UsageError(QStringLiteral("argumento inesperado '%1'").arg(args.positional().first()));
     const QString path = args.requiredText(QStringLiteral("--db"));
     loads::LoadFilter filter;
     filter.company = double(args.requiredInteger(QStringLiteral("--company")));
@@ -121,18 +121,19 @@ int runLoads(const QStringList &argv)
     filter.carrier = code(args, QStringLiteral("--carrier"));
     filter.vehicle = code(args, QStringLiteral("--vehicle"));
     if (filter.to < filter.from)
-        throw UsageError(QStringLiteral("--to must not be before --from"));
+        throw UsageError(QStringLiteral("--to não pode ser anterior a --from"));
     const OutputFormat format = parseOutputFormat(args.text(QStringLiteral("--format"), QStringLiteral("table")));
     const QString out = args.text(QStringLiteral("--out"));
     if (args.has(QStringLiteral("--out")) && args.has(QStringLiteral("--format")))
-        throw UsageError(QStringLiteral("--out and --format exclude each other"));
+        throw UsageError(QStringLiteral("--out e --format não podem ser usados juntos"));
     if (args.has(QStringLiteral("--out")))
         checkExportFile(out);
     const loads::LoadGrouping *groupBy = grouping(args);
     if (groupBy && args.has(QStringLiteral("--out")) && QFileInfo(out).suffix().toLower() != QLatin1String("xlsx"))
-        throw UsageError(QStringLiteral("--group-by writes only .xlsx workbooks, not '%1'").arg(out));
+        throw UsageError(QStringLiteral("--group-by grava somente pastas de trabalho .xlsx, não '%1'").arg(out));
 
     LoginSession session(path, filter.company);
+    checkCompany(session.connection(), filter.company);
     // The window's list over the filter, bound through the window's binding. The window is built
     // but never shown, so none of its start-up runs.
     TF_ConsultaCargasExpedidas window;
@@ -144,7 +145,7 @@ int runLoads(const QStringList &argv)
         printGroups(*window.View_Romaneio, *groupBy, format, out);
     } else if (args.has(QStringLiteral("--out"))) {
         exportGrid(*window.View_Romaneio, out);
-        std::fprintf(stderr, "%d loads written to %s\n", window.Qr_Romaneio.recordCount(), qPrintable(out));
+        std::fprintf(stderr, "%d carga(s) gravada(s) em %s\n", window.Qr_Romaneio.recordCount(), qPrintable(out));
     } else {
         print(window.Qr_Romaneio, *window.View_Romaneio, format);
     }
@@ -156,7 +157,7 @@ int runLoadDocuments(const QStringList &argv)
     const Arguments args(argv);
     args.allowOnly({QStringLiteral("--db"), QStringLiteral("--load"), QStringLiteral("--format")});
     if (!args.positional().isEmpty())
-        throw UsageError(QStringLiteral("unexpected argument '%1'").arg(args.positional().first()));
+        throw UsageError(QStringLiteral("argumento inesperado '%1'").arg(args.positional().first()));
     const QString path = args.requiredText(QStringLiteral("--db"));
     const double load = double(args.requiredInteger(QStringLiteral("--load")));
     const OutputFormat format = parseOutputFormat(args.text(QStringLiteral("--format"), QStringLiteral("table")));
@@ -168,6 +169,7 @@ int runLoadDocuments(const QStringList &argv)
     TF_ConsultaCargasExpedidasDetalhe window(inquiry);
     window.Qr_NotaSaida.beforeOpen = [load](platform::db::Query &query) { loads::bindLoadDocumentsParameters(query, load); };
     window.Qr_NotaSaida.open();
+    warnIfLoadMissing(session.connection(), load);
     print(window.Qr_NotaSaida, *window.View_NotaSaida, format);
     return 0;
 }

@@ -29,14 +29,14 @@ Layout parseLayout(const QString &name)
         return {freight_print::kBrantolLinesPerPage, freight_print::printBrantolBill};
     if (name == QLatin1String("selvaris"))
         return {freight_print::kSelvarisLinesPerPage, freight_print::printSelvarisBill};
-    throw UsageError(QStringLiteral("--layout must be brantol or selvaris, not '%1'").arg(name));
+    throw UsageError(QStringLiteral("--layout deve ser brantol ou selvaris, não '%1'").arg(name));
 }
 
 // "P", "I", "C" or any combination: the status check boxes of the window.
 void parseStatus(const QString &picture, host::FreightBillFilter &filter)
 {
     if (picture.isEmpty())
-        throw UsageError(QStringLiteral("--status needs at least one of the letters P, I, C"));
+        throw UsageError(QStringLiteral("--status precisa de ao menos uma das letras P, I, C"));
     filter.pending = filter.printed = filter.cancelled = false;
     for (const QChar c : picture.toUpper()) {
         if (c == QLatin1Char('P'))
@@ -46,7 +46,7 @@ void parseStatus(const QString &picture, host::FreightBillFilter &filter)
         else if (c == QLatin1Char('C'))
             filter.cancelled = true;
         else
-            throw UsageError(QStringLiteral("--status takes the letters P (pending), I (printed) and C (cancelled), not '%1'").arg(picture));
+            throw UsageError(QStringLiteral("--status aceita as letras P (pendente), I (impresso) e C (cancelado), não '%1'").arg(picture));
     }
 }
 
@@ -57,7 +57,7 @@ std::vector<double> parseBills(const QString &list)
         bool ok = false;
         const qint64 number = part.trimmed().toLongLong(&ok);
         if (!ok || number <= 0)
-            throw UsageError(QStringLiteral("--bills must be bill numbers separated by commas, not '%1'").arg(list));
+            throw UsageError(QStringLiteral("--bills deve ser uma lista de números de conhecimento separados por vírgula, não '%1'").arg(list));
         numbers.push_back(double(number));
     }
     return numbers;
@@ -72,7 +72,7 @@ int runPrintBills(const QStringList &argv)
                     QStringLiteral("--to"), QStringLiteral("--status"), QStringLiteral("--bills"), QStringLiteral("--out"),
                     QStringLiteral("--printer")});
     if (!args.positional().isEmpty())
-        throw UsageError(QStringLiteral("unexpected argument '%1'").arg(args.positional().first()));
+        throw UsageError(QStringLiteral("argumento inesperado '%1'").arg(args.positional().first()));
     const QString path = args.requiredText(QStringLiteral("--db"));
     const Layout layout = parseLayout(args.requiredText(QStringLiteral("--layout")));
     host::FreightBillFilter filter;
@@ -80,44 +80,45 @@ int runPrintBills(const QStringList &argv)
     filter.firstDate = args.requiredDate(QStringLiteral("--from"));
     filter.lastDate = args.requiredDate(QStringLiteral("--to"));
     if (filter.lastDate < filter.firstDate)
-        throw UsageError(QStringLiteral("--to must not be before --from"));
+        throw UsageError(QStringLiteral("--to não pode ser anterior a --from"));
     parseStatus(args.text(QStringLiteral("--status"), QStringLiteral("P")), filter);
     const std::vector<double> bills =
         args.has(QStringLiteral("--bills")) ? parseBills(args.text(QStringLiteral("--bills"))) : std::vector<double>{};
     if (!args.has(QStringLiteral("--out")) && !args.has(QStringLiteral("--printer")))
-        throw UsageError(QStringLiteral("--out or --printer is required"));
+        throw UsageError(QStringLiteral("informe --out ou --printer"));
     const QString out = args.text(QStringLiteral("--out"));
     const QString queue = args.text(QStringLiteral("--printer"));
     if (args.has(QStringLiteral("--printer")) && queue.isEmpty())
-        throw UsageError(QStringLiteral("--printer needs the name of a CUPS queue"));
+        throw UsageError(QStringLiteral("--printer precisa do nome de uma fila do CUPS"));
     if (args.has(QStringLiteral("--out")) && !platform::print::documentFileKind(out))
-        throw UsageError(QStringLiteral("--out must name a .txt, .prn or .pdf file, not '%1'").arg(out));
+        throw UsageError(QStringLiteral("--out deve indicar um arquivo .txt, .prn ou .pdf, não '%1'").arg(out));
 
     LoginSession session(path, filter.company);
+    checkCompany(session.connection(), filter.company);
     host::HeadlessFreightBillWindow window;
     window.filter = filter;
     window.ReloadBillList();
     const int selected = bills.empty() ? window.selectAll() : window.selectBills(bills);
     if (!bills.empty() && selected < int(bills.size()))
-        throw platform::Error(QStringLiteral("%1 of the %2 bills asked for are not listed for these filters")
+        throw platform::Error(QStringLiteral("%1 dos %2 conhecimentos pedidos não estão na lista destes filtros")
                                   .arg(int(bills.size()) - selected)
                                   .arg(bills.size()));
     int printed = 0;
     freight_print::runPrintDriver(window, layout.linesPerPage, [&](TF_Fretes_CTRC &w) {
         layout.printBill(w);
         if (++printed % 500 == 0)
-            std::fprintf(stderr, "cargas: %d of %d bills printed\n", printed, selected);
+            std::fprintf(stderr, "cargas: %d de %d conhecimentos impressos\n", printed, selected);
     });
     const platform::print::PrintDocument &document = window.RDprint1.document();
     const int pages = selected ? document.pageCount() : 0;
     if (!out.isEmpty()) {
         platform::print::writeDocumentFile(document, out, window.RDprint1.accents);
-        std::fprintf(stderr, "cargas: %d bill(s) on %d page(s) written to %s\n", selected, pages, qPrintable(out));
+        std::fprintf(stderr, "cargas: %d conhecimento(s) em %d página(s) gravado(s) em %s\n", selected, pages, qPrintable(out));
     }
     if (!queue.isEmpty()) {
         const auto job = platform::print::sendRawJob(
             {queue, document.setup().title, platform::print::escpBytes(document, window.RDprint1.accents)});
-        std::fprintf(stderr, "cargas: %d bill(s) on %d page(s) sent to printer %s as job %d\n", selected, pages,
+        std::fprintf(stderr, "cargas: %d conhecimento(s) em %d página(s) enviado(s) à impressora %s como trabalho %d\n", selected, pages,
                      qPrintable(job->queue), job->id);
         std::printf("%d\n", job->id);
     }

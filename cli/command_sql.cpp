@@ -22,16 +22,18 @@ int runSql(const QStringList &args)
     const Arguments arguments(args);
     arguments.allowOnly({QStringLiteral("--db"), QStringLiteral("--company")});
     if (!arguments.positional().isEmpty())
-        throw UsageError(QStringLiteral("sql reads its statements from standard input"));
+        throw UsageError(QStringLiteral("sql lê os comandos da entrada padrão"));
     const QString database = arguments.requiredText(QStringLiteral("--db"));
     const qint64 company = arguments.integer(QStringLiteral("--company"), 1);
 
     QFile input;
     if (!input.open(stdin, QIODevice::ReadOnly))
-        throw platform::Error(QStringLiteral("cannot read standard input"));
+        throw platform::Error(QStringLiteral("não foi possível ler a entrada padrão"));
     const QStringList statements = platform::sqlite::splitScript(QString::fromUtf8(input.readAll()));
 
     const std::unique_ptr<platform::db::Connection> connection = openLoggedIn(database, double(company));
+    if (arguments.has(QStringLiteral("--company")))
+        checkCompany(*connection, double(company));
     QTextStream out(stdout);
     out.setEncoding(QStringConverter::Utf8);
     for (qsizetype i = 0; i < statements.size(); ++i) {
@@ -39,7 +41,7 @@ int runSql(const QStringList &args)
         try {
             result = connection->run(statements[i], {});
         } catch (const platform::Error &e) {
-            throw platform::Error(QStringLiteral("statement %1: %2").arg(i + 1).arg(e.message()));
+            throw platform::Error(QStringLiteral("comando %1: %2").arg(i + 1).arg(e.message()));
         }
         if (!result.columns.isEmpty())
             writeRows(RowView(result), OutputFormat::TabSeparated, out);

@@ -9,6 +9,7 @@ namespace cli {
 struct Command {
     const char *name;
     int (*run)(const QStringList &args);
+    const char *usage;  // its lines of the usage text, Portuguese
 };
 
 int runErpdb(const QStringList &args);          // erpdb init | erpdb demo

@@ -11,9 +11,16 @@
 namespace cli {
 
 // Opens the ERP database `name` (a database file, or a PostgreSQL connection string) as a host
-// does at login. Raises platform::Error when the file is missing, DatabaseError when the database
-// cannot be opened or the login fails.
+// does at login. Raises platform::Error, naming the file, when it is missing or a folder, and
+// DatabaseError when the database cannot be opened or the login fails.
 std::unique_ptr<platform::db::Connection> openLoggedIn(const QString &name, double company);
+
+// The company a command's --company names: one that is not registered is said on standard error
+// (the command goes on and shows nothing); one QUARV.PERMISSAO_EMPRESA denies the session's user,
+// as the window's company list leaves it out, raises platform::Error.
+void checkCompany(platform::db::Connection &connection, double company);
+// Says on standard error that a load is not registered (the command goes on and shows nothing).
+void warnIfLoadMissing(platform::db::Connection &connection, double load);
 
 class LoginSession {
 public:

@@ -9,41 +9,62 @@
 
 namespace {
 
-const char kUsage[] =
-    "usage: cargas <command> [options]\n"
+const char kUsageLine[] = "uso: cargas <comando> [opções]\n";
+
+const char kUsageNotes[] =
     "\n"
-    "commands:\n"
-    "  erpdb init DB                        create an empty ERP database\n"
-    "  erpdb demo DB [--loads N] [--seed S]  create a database filled with demo data\n"
-    "  sql --db DB                          run statements from standard input ('/' lines or ';' end them)\n"
-    "  loads --db DB --company N --from D --to D [--carrier N] [--vehicle N]\n"
-    "        [--format table|csv|json] [--out FILE.xlsx|FILE.xls]\n"
-    "        [--group-by carrier|vehicle|region|uf|transport|month]\n"
-    "                                       the shipped-loads inquiry; grouped: one row per group\n"
-    "                                       (with --out FILE.xlsx, and a chart of freight recorded vs paid)\n"
-    "  load-documents --db DB --load N [--format table|csv|json]\n"
-    "                                       the documents of one load\n"
-    "  print-bills --db DB --layout brantol|selvaris --company N --from D --to D\n"
-    "        [--status PIC] [--bills N,N,...] [--out FILE.txt|FILE.prn|FILE.pdf] [--printer QUEUE]\n"
-    "                                       print freight bills to a file and/or as one raw ESC/P\n"
-    "                                       job to a CUPS queue (prints the job id)\n"
-    "\n"
-    "DB is a database file, or a PostgreSQL URI (postgresql://user@host:port/database) or\n"
-    "key=value connection string; give its password through PGPASSWORD or ~/.pgpass.\n"
-    "Dates are YYYY-MM-DD. Exit status: 0 success, 1 error, 2 bad arguments.\n";
+    "BANCO é um arquivo de banco de dados, ou uma URI do PostgreSQL (postgresql://usuario@host:porta/banco)\n"
+    "ou uma cadeia de conexão chave=valor; a senha vem de PGPASSWORD ou de ~/.pgpass.\n"
+    "Opções: --nome valor ou --nome=valor. Datas no formato AAAA-MM-DD.\n"
+    "Saída: 0 sucesso, 1 erro, 2 argumentos inválidos. cargas <comando> --help mostra um comando.\n";
 
 const cli::Command kCommands[] = {
-    {"erpdb", cli::runErpdb},
-    {"sql", cli::runSql},
-    {"loads", cli::runLoads},
-    {"load-documents", cli::runLoadDocuments},
-    {"print-bills", cli::runPrintBills},
+    {"erpdb", cli::runErpdb,
+     "  erpdb init BANCO [--role-password-file ARQUIVO | --role-password -]\n"
+     "                                       cria um banco do ERP vazio\n"
+     "  erpdb demo BANCO [--loads N] [--seed S] [--role-password-file ARQUIVO | --role-password -]\n"
+     "                                       cria um banco preenchido com dados de demonstração\n"
+     "        a senha do papel vem de ARQUIVO, da entrada padrão (-) ou de CARGAS_ROLE_PASSWORD;\n"
+     "        sem nenhum deles, uma nova é gerada\n"},
+    {"sql", cli::runSql,
+     "  sql --db BANCO [--company N]       executa os comandos da entrada padrão (linhas '/' ou ';' os separam)\n"},
+    {"loads", cli::runLoads,
+     "  loads --db BANCO --company N --from D --to D [--carrier N] [--vehicle N]\n"
+     "        [--format table|csv|json] [--out ARQUIVO.xlsx|ARQUIVO.xls]\n"
+     "        [--group-by carrier|vehicle|region|uf|transport|month]\n"
+     "                                       a consulta de cargas expedidas; agrupada: uma linha por grupo\n"
+     "                                       (com --out ARQUIVO.xlsx, e um gráfico de frete previsto x pago)\n"},
+    {"load-documents", cli::runLoadDocuments,
+     "  load-documents --db BANCO --load N [--format table|csv|json]\n"
+     "                                       os documentos de um romaneio\n"},
+    {"print-bills", cli::runPrintBills,
+     "  print-bills --db BANCO --layout brantol|selvaris --company N --from D --to D\n"
+     "        [--status PIC] [--bills N,N,...] [--out ARQUIVO.txt|ARQUIVO.prn|ARQUIVO.pdf] [--printer FILA]\n"
+     "                                       imprime conhecimentos de frete num arquivo e/ou como um\n"
+     "                                       trabalho ESC/P numa fila do CUPS (mostra o número do trabalho)\n"},
 };
 
-int usageError(const QString &message)
+// The usage of one command, or of all when `command` is null.
+QString usage(const cli::Command *command)
 {
-    std::fprintf(stderr, "cargas: %s\n%s", qPrintable(message), kUsage);
+    QString text = QString::fromUtf8(kUsageLine) + QStringLiteral("\ncomandos:\n");
+    for (const cli::Command &c : kCommands) {
+        if (!command || command == &c)
+            text += QString::fromUtf8(c.usage);
+    }
+    return text + QString::fromUtf8(kUsageNotes);
+}
+
+int usageError(const QString &message, const cli::Command *command = nullptr)
+{
+    std::fprintf(stderr, "cargas: %s\n%s", qPrintable(message), qPrintable(usage(command)));
     return 2;
+}
+
+int showUsage(const cli::Command *command)
+{
+    std::fputs(qPrintable(usage(command)), stdout);
+    return 0;
 }
 
 } // namespace
@@ -57,18 +78,18 @@ int main(int argc, char **argv)
     const QStringList args = platform::ui::hidePasswordsFromProcessList(argc, argv).mid(1);
     QApplication app(argc, argv);
     if (args.isEmpty())
-        return usageError(QStringLiteral("no command given"));
-    if (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h") || args[0] == QLatin1String("help")) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
+        return usageError(QStringLiteral("nenhum comando informado"));
+    if (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h") || args[0] == QLatin1String("help"))
+        return showUsage(nullptr);
     for (const cli::Command &command : kCommands) {
         if (args[0] != QLatin1String(command.name))
             continue;
+        if (cli::asksForHelp(args.mid(1)))
+            return showUsage(&command);
         try {
             return command.run(args.mid(1));
         } catch (const cli::UsageError &e) {
-            return usageError(QString::fromStdString(e.what()));
+            return usageError(QString::fromStdString(e.what()), &command);
         } catch (const platform::Error &e) {
             std::fprintf(stderr, "cargas: %s\n", qPrintable(e.message()));
             return 1;
@@ -77,5 +98,7 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    return usageError(QStringLiteral("unknown command '%1'").arg(args[0]));
+    // The word may be a mistyped option carrying a secret ("--db=postgresql://ana:senha@..."): never repeated.
+    return usageError(args[0].startsWith(QLatin1Char('-')) ? QStringLiteral("informe o comando antes das opções")
+                                                           : QStringLiteral("comando desconhecido '%1'").arg(args[0]));
 }

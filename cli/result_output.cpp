@@ -4,6 +4,7 @@
 #include "platform/db/engine.h"
 #include "platform/db/query.h"
 
+#include <QLocale>
 #include <QTextStream>
 #include <cmath>
 #include <vector>
@@ -13,19 +14,17 @@ namespace {
 
 using platform::Variant;
 
-// At most fifteen significant digits and ten decimals. The engine computes in binary floating
-// point what the ERP's server computes in decimal, and this hides the noise: 0.2532 * 100 prints
-// 25.32 and 1058.63 - 1057.96 prints 0.67. No figure of the ERP carries more than ten decimals.
+// At most fifteen significant digits and ten decimals, written as the shortest text that reads
+// back as that value. The engine computes in binary floating point what the ERP's server computes
+// in decimal, and this hides the noise: 0.2532 * 100 prints 25.32 and 1058.63 - 1057.96 prints
+// 0.67. No figure of the ERP carries more than ten decimals.
 QString numberText(double v)
 {
     if (!std::isfinite(v))
         return QString::number(v);
     const double significant = QString::number(v, 'g', 15).toDouble();
-    QString text = QString::number(significant, 'f', 10);
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
+    const double rounded = QString::number(significant, 'f', 10).toDouble();
+    const QString text = QString::number(rounded, 'f', QLocale::FloatingPointShortest);
     return text == QLatin1String("-0") ? QStringLiteral("0") : text;
 }
 
@@ -167,7 +166,7 @@ OutputFormat parseOutputFormat(const QString &name)
         return OutputFormat::Csv;
     if (name == QLatin1String("json"))
         return OutputFormat::Json;
-    throw UsageError(QStringLiteral("--format must be table, csv or json, not '%1'").arg(name));
+    throw UsageError(QStringLiteral("--format deve ser table, csv ou json, não '%1'").arg(name));
 }
 
 RowView::RowView(platform::db::Query &query)

@@ -67,6 +67,17 @@ BulkLoad::BulkLoad(platform::db::Connection &connection) : handle_(connection.ha
 {
     if (!handle_.native)
         throw platform::Error(QStringLiteral("the ERP database's connection is closed"));
+    // The file's triggers round numbers to their column's scale; the demo writes every value at
+    // its scale already (a load with and without them gives the same tables), and firing them per
+    // row doubles the load's time.
+    if (handle_.engine != CARGAS_ENGINE_POSTGRES)
+        sqlite3_db_config(static_cast<sqlite3 *>(handle_.native), SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+}
+
+BulkLoad::~BulkLoad()
+{
+    if (handle_.engine != CARGAS_ENGINE_POSTGRES)
+        sqlite3_db_config(static_cast<sqlite3 *>(handle_.native), SQLITE_DBCONFIG_ENABLE_TRIGGER, 1, nullptr);
 }
 
 std::unique_ptr<RowSink> BulkLoad::sink(const QString &table, std::initializer_list<const char *> columns) const

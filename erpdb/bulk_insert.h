@@ -39,6 +39,9 @@ class BulkInsert;
 class BulkLoad {
 public:
     explicit BulkLoad(platform::db::Connection &connection);
+    ~BulkLoad();
+    BulkLoad(const BulkLoad &) = delete;
+    BulkLoad &operator=(const BulkLoad &) = delete;
     std::unique_ptr<RowSink> sink(const QString &table, std::initializer_list<const char *> columns) const;
     void add(BulkInsert *insert) { inserts_.push_back(insert); }
     // Sends every table's remaining rows. Call before reading the tables back.

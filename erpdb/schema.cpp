@@ -6,8 +6,9 @@
 namespace erpdb::schema {
 
 // Column names are the ERP's. Keys are INTEGER PRIMARY KEY where the ERP uses a numeric surrogate
-// key (valid Oracle, and a rowid alias on SQLite: no second index, fast joins). Only keys are NOT
-// NULL, so that fixtures can insert just the columns they care about.
+// key (valid Oracle; on SQLite the engine declares them INT, so that a key left out is an error as
+// on the server, never a rowid filled in). Only keys are NOT NULL, so that fixtures can insert just
+// the columns they care about.
 QString tablesScript()
 {
     return QStringLiteral(R"SQL(

@@ -29,6 +29,9 @@ Nodes buildLevel(const std::vector<Token> &tokens, std::size_t &pos, std::size_t
         const Token &t = tokens[pos];
         const bool group = t.isOperator(u"(");
         if (group || t.isWord(u"CASE")) {
+            if (depth >= kMaxNesting)
+                throw platform::DatabaseError(
+                    QStringLiteral("Comando com mais de %1 níveis de parênteses ou CASE aninhados").arg(kMaxNesting));
             ++pos;
             Node nested;
             nested.kind = group ? Node::Kind::Group : Node::Kind::Case;

@@ -36,6 +36,9 @@ Node textNode(const QString &text, bool operand = true);
 Node tokenNode(TokenKind kind, const QString &text);
 
 // The tree of tokens[from, to); a ')' without its '(' stays a token for the engine to refuse.
+// Parentheses and CASE nested deeper than kMaxNesting raise DatabaseError: every rule walks the
+// tree recursively, so the limit keeps the stack bounded and the work linear in the text.
+constexpr int kMaxNesting = 500;
 Nodes buildTree(const std::vector<Token> &tokens, std::size_t from, std::size_t to);
 QString render(const Nodes &nodes);
 

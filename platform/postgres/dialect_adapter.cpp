@@ -61,12 +61,13 @@ const QHash<QString, QString> &renamedFunctions()
     return names;
 }
 
-// Oracle's column types on PostgreSQL (DATE keeps its time of day, to the second).
+// Oracle's column types on PostgreSQL (DATE keeps its time of day, to the second; INTEGER is
+// Oracle's NUMBER(38): whole numbers, a fraction rounded away).
 const QHash<QString, QString> &renamedTypes()
 {
     static const QHash<QString, QString> names = {
         {QStringLiteral("VARCHAR2"), QStringLiteral("varchar")}, {QStringLiteral("NVARCHAR2"), QStringLiteral("varchar")},
-        {QStringLiteral("NUMBER"), QStringLiteral("numeric")},   {QStringLiteral("INTEGER"), QStringLiteral("numeric")},
+        {QStringLiteral("NUMBER"), QStringLiteral("numeric")},   {QStringLiteral("INTEGER"), QStringLiteral("numeric(38)")},
         {QStringLiteral("DATE"), QStringLiteral("timestamp(0)")}, {QStringLiteral("CLOB"), QStringLiteral("text")},
         {QStringLiteral("BLOB"), QStringLiteral("bytea")},
     };

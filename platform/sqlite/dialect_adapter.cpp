@@ -5,6 +5,7 @@
 #include "platform/db/translation_cache.h"
 #include "platform/sqlite/routine_registry.h"
 #include "platform/sqlite/schema_names.h"
+#include "platform/sqlite/table_definition.h"
 
 #include <QHash>
 #include <QSet>
@@ -344,6 +345,13 @@ Translation translateUncached(const QString &sql)
         drop.insert(drop.end(), create.begin() + 2, create.begin() + std::ptrdiff_t(nameEnd));
         out.kind = Translation::Kind::Block;
         out.statements << rewriteStatement(drop, 0, drop.size()) << rewriteStatement(create, 0, create.size());
+        return out;
+    }
+    if (isCreateTable(t)) {
+        const std::vector<Token> create = withoutRowidAliases(t);
+        const QStringList triggers = scaleTriggers(t);
+        out.kind = triggers.isEmpty() ? Translation::Kind::Statement : Translation::Kind::Block;
+        out.statements << rewriteStatement(create, 0, create.size()) << triggers;
         return out;
     }
     out.kind = Translation::Kind::Statement;

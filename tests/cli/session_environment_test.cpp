@@ -21,9 +21,13 @@ TEST(CargasWithoutSession, RunsWithoutDisplayAndKeepsStandardErrorQuiet)
     };
     // Help, a database created, a query, and a command that builds the inquiry window.
     const Case cases[] = {
-        {{"--help"}, "", "usage: cargas "},
+        {{"--help"}, "", "uso: cargas "},
         {{"erpdb", "init", db}, "", ""},
         {{"sql", "--db", db}, "select 1 n from dual\n", "N\n1\n"},
+        {{"sql", "--db", db},
+         "insert into quarv_fis.empresa (codigo_empresa) values (1);\n"
+         "insert into quarv.empresa_permitida (codigo_empresa) values (1);\n",
+         ""},
         {{"loads", "--db", db, "--company", "1", "--from", "2024-02-10", "--to", "2024-02-10"}, "", "SEQUENCIAL_ROMANEIO "},
     };
     for (const Case &c : cases) {

@@ -371,5 +371,5 @@ TEST_F(CupsPrint, TheToolSendsTheSameRawJobAndPrintsItsId)
         << qPrintable(refused.err);
     const auto nowhere = testing_support::runProcess(QStringLiteral(CARGAS_CLI), bills);
     EXPECT_EQ(nowhere.status, 2);
-    EXPECT_TRUE(nowhere.err.contains(QStringLiteral("--out or --printer is required"))) << qPrintable(nowhere.err);
+    EXPECT_TRUE(nowhere.err.contains(QStringLiteral("informe --out ou --printer"))) << qPrintable(nowhere.err);
 }

@@ -151,12 +151,12 @@ TEST_F(PrintBillsCli, BadArgumentsAndFailures)
         int status;
         const char *message;
     } cases[] = {
-        {"tabloide", "a.txt", {}, 2, "--layout must be brantol or selvaris"},
-        {"brantol", "a.doc", {}, 2, "--out must name a .txt, .prn or .pdf file"},
-        {"brantol", "a.txt", {"--status", "PX"}, 2, "--status takes the letters"},
-        {"brantol", "a.txt", {"--bills", "4711,abc"}, 2, "--bills must be bill numbers"},
-        {"brantol", "a.txt", {"--bills", "4711,9999"}, 1, "1 of the 2 bills asked for are not listed"},
-        {"brantol", "a.txt", {"--from", "2024-04-01"}, 2, "--to must not be before --from"},
+        {"tabloide", "a.txt", {}, 2, "--layout deve ser brantol ou selvaris"},
+        {"brantol", "a.doc", {}, 2, "--out deve indicar um arquivo .txt, .prn ou .pdf"},
+        {"brantol", "a.txt", {"--status", "PX"}, 2, "--status aceita as letras"},
+        {"brantol", "a.txt", {"--bills", "4711,abc"}, 2, "--bills deve ser uma lista de números"},
+        {"brantol", "a.txt", {"--bills", "4711,9999"}, 1, "1 dos 2 conhecimentos pedidos não estão na lista"},
+        {"brantol", "a.txt", {"--from", "2024-04-01"}, 2, "a opção --from foi informada mais de uma vez"},
     };
     for (const auto &c : cases) {
         const CliRun run = cargas(c.layout, c.out, c.more);

@@ -58,6 +58,7 @@ protected:
         database = new erpdb::TemporaryDatabase;
         auto connection = database->open();
         loads_fixture::ErpData data(*connection);
+        data.insert("quarv.empresa_permitida", {{"codigo_empresa", 1}});
         data.insert("quarv_fin.regiao_venda", {{"sequencial_regiao_venda", 8}, {"nome", "Leste"}});
         // Carrier 10, vehicle 500, own transport, February, SC.
         data.load(1, {{"tipo_transporte", "PR"}, {"valor_frete", 617.25}});
@@ -203,8 +204,8 @@ TEST_F(LoadGroupsCliTest, BadGroupingsAreRefused)
         QStringList more;
         const char *message;
     } cases[] = {
-        {{"--group-by", "driver"}, "--group-by must be one of carrier|vehicle|region|uf|transport|month, not 'driver'"},
-        {{"--group-by", "month", "--out", "grupos.xls"}, "--group-by writes only .xlsx workbooks"},
+        {{"--group-by", "driver"}, "--group-by deve ser um de carrier|vehicle|region|uf|transport|month, não 'driver'"},
+        {{"--group-by", "month", "--out", "grupos.xls"}, "--group-by grava somente pastas de trabalho .xlsx"},
     };
     for (const auto &c : cases) {
         const auto run = cargas(loadsArgs(c.more));

@@ -4,6 +4,7 @@
 #include "tests/platform/export/export_test_support.h"
 #include "tests/support/process_run.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -39,6 +40,8 @@ protected:
         database = new erpdb::TemporaryDatabase;
         auto connection = database->open();
         loads_fixture::ErpData data(*connection);
+        // Company 2 is registered, but the user may not see it.
+        data.insert("quarv.empresa_permitida", {{"codigo_empresa", 1}});
         // 1234.5 kg on the 2469 kg vehicle, freight 617.25 of which 600 paid by CT-e, goods 1500.
         data.load(1, {{"tipo_transporte", "PR"}, {"valor_frete", 617.25}});
         data.order(10, 1, {{"ordem_carregamento", 1}});
@@ -138,10 +141,49 @@ TEST_F(LoadsCliTest, LoadDocumentsAsJson)
 
 TEST_F(LoadsCliTest, EmptyResultIsAnEmptyArray)
 {
-    const auto run = cargas({"loads", "--db", database->path(), "--company", "2", "--from", "2024-02-10", "--to",
-                            "2024-02-10", "--format", "json"});
+    const auto run = cargas({"loads", "--db=" + database->path(), "--company=1", "--from", "2024-03-01", "--to",
+                            "2024-03-01", "--format=json"});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(run.out.toStdString(), "[]\n");
+    EXPECT_EQ(run.err.toStdString(), "");
+}
+
+TEST_F(LoadsCliTest, CompaniesAndLoadsThatAreNotThereOrNotPermitted)
+{
+    struct Case {
+        QStringList args;
+        int status;
+        const char *out;
+        const char *err;
+    };
+    const QString db = database->path();
+    const Case cases[] = {
+        {{"loads", "--db", db, "--company", "99", "--from", "2024-02-10", "--to", "2024-02-10", "--format", "json"}, 0,
+         "[]\n", "cargas: empresa 99 não cadastrada\n"},
+        {{"load-documents", "--db", db, "--load", "999", "--format", "json"}, 0, "[]\n",
+         "cargas: romaneio 999 não encontrado\n"},
+        // As the window's company list leaves it out.
+        {{"loads", "--db", db, "--company", "2", "--from", "2024-02-10", "--to", "2024-02-10"}, 1, "",
+         "cargas: a empresa 2 não é permitida para este usuário\n"},
+        {{"sql", "--db", db, "--company", "2"}, 1, "", "cargas: a empresa 2 não é permitida para este usuário\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const auto run = cargas(c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out.toStdString(), c.out);
+        EXPECT_EQ(run.err.toStdString(), c.err);
+    }
+}
+
+TEST_F(LoadsCliTest, HelpAfterACommandShowsThatCommand)
+{
+    const auto run = cargas({"loads", "--db", database->path(), "--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.out.startsWith("uso: cargas <comando> [opções]\n")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("  loads --db BANCO --company N --from D --to D"));
+    EXPECT_FALSE(run.out.contains("print-bills"));
+    EXPECT_TRUE(run.err.isEmpty());
 }
 
 TEST_F(LoadsCliTest, ExportsTheWindowsGridToBothWorkbookKinds)
@@ -175,22 +217,52 @@ TEST_F(LoadsCliTest, BadArgumentsAndMissingDatabase)
     struct Case {
         QStringList args;
         int status;
-        const char *message;
+        QString message;
     };
     const QString db = database->path();
+    QTemporaryDir folder;
+    const QString notADatabase = folder.filePath("lixo.db");
+    {
+        QFile file(notADatabase);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    }
     const Case cases[] = {
-        {{"loads", "--db", db, "--from", "2024-02-10", "--to", "2024-02-10"}, 2, "missing option --company"},
-        {{"loads", "--db", db, "--company", "1", "--from", "2024-02-11", "--to", "2024-02-10"}, 2, "--to must not be before --from"},
-        {{"loads", "--db", db, "--company", "1", "--from", "10/02/2024", "--to", "2024-02-10"}, 2, "--from must be a date"},
-        {{"loads", "--db", db, "--company", "1", "--from", "2024-02-10", "--to", "2024-02-10", "--format", "xml"}, 2, "--format must be"},
-        {{"loads", "--db", db, "--company", "1", "--from", "2024-02-10", "--to", "2024-02-10", "--out", "x.csv"}, 2, "--out must name"},
-        {{"load-documents", "--db", db}, 2, "missing option --load"},
-        {{"load-documents", "--db", db + ".missing", "--load", "1"}, 1, "not found"},
+        {{"loads", "--db", db, "--from", "2024-02-10", "--to", "2024-02-10"}, 2, "cargas: falta a opção --company\n"},
+        {{"loads", "--db", db, "--company", "1", "--from", "2024-02-11", "--to", "2024-02-10"}, 2,
+         "cargas: --to não pode ser anterior a --from\n"},
+        {{"loads", "--db", db, "--company", "1", "--from", "10/02/2024", "--to", "2024-02-10"}, 2,
+         "cargas: --from deve ser uma data no formato AAAA-MM-DD, não '10/02/2024'\n"},
+        {{"loads", "--db", db, "--company", "1", "--from", "2026-02-30", "--to", "2026-03-01"}, 2,
+         "cargas: --from: o dia 2026-02-30 não existe (data no formato AAAA-MM-DD)\n"},
+        {{"loads", "--db", db, "--company", "1", "--from", "2024-02-10", "--to", "2024-02-10", "--format", "xml"}, 2,
+         "cargas: --format deve ser table, csv ou json, não 'xml'\n"},
+        {{"loads", "--db", db, "--company", "1", "--from", "2024-02-10", "--to", "2024-02-10", "--out", "x.csv"}, 2,
+         "cargas: --out deve indicar um arquivo .xlsx ou .xls, não 'x.csv'\n"},
+        {{"loads", "--company", "1", "--from", "2024-02-10", "--to", "2024-02-10", "--db"}, 2,
+         "cargas: falta o valor da opção --db\n"},
+        {{"loads", "--db", "--company", "1", "--from", "2024-02-10", "--to", "2024-02-10"}, 2,
+         "cargas: falta o valor da opção --db\n"},
+        {{"loads", "--db", db, "--company", "1", "--company", "2", "--from", "2024-02-10", "--to", "2024-02-10"}, 2,
+         "cargas: a opção --company foi informada mais de uma vez\n"},
+        {{"load-documents", "--db", db, "--load=1", "--load=2"}, 2, "cargas: a opção --load foi informada mais de uma vez\n"},
+        {{"load-documents", "--db", db}, 2, "cargas: falta a opção --load\n"},
+        {{"load-documents", "--db", db, "--load", "1", "--lote=7"}, 2, "cargas: opção desconhecida --lote\n"},
+        {{"load-documents", "--db", db + ".missing", "--load", "1"}, 1,
+         "cargas: arquivo de banco de dados '" + db + ".missing' não encontrado\n"},
+        {{"load-documents", "--db", folder.path(), "--load", "1"}, 1,
+         "cargas: '" + folder.path() + "' é uma pasta, não um arquivo de banco de dados\n"},
+        {{"load-documents", "--db", notADatabase, "--load", "1"}, 1, "cargas: banco de dados '" + notADatabase + "': "},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
         const auto run = cargas(c.args);
-        EXPECT_EQ(run.status, c.status) << c.args.join(' ').toStdString();
-        EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+        EXPECT_EQ(run.status, c.status);
+        // A bad argument's message is followed by the command's usage, in Portuguese as well.
+        EXPECT_TRUE(run.err.startsWith(c.message)) << run.err.toStdString();
+        if (c.status == 2) {
+            EXPECT_TRUE(run.err.contains("\nuso: cargas <comando> [opções]\n")) << run.err.toStdString();
+        }
         EXPECT_TRUE(run.out.isEmpty());
     }
 }

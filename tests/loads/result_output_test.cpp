@@ -25,6 +25,9 @@ TEST(ResultOutputTest, PlainTextOfValues)
         {Variant(671303.87), "671303.87"},
         {Variant(2.0 / 12 * 6), "1"},
         {Variant(1e20), "100000000000000000000"},
+        {Variant(155769914.1139959991), "155769914.113996"},  // no binary tail from the fixed decimals
+        {Variant(0.1 + 0.2), "0.3"},
+        {Variant(1e-7), "0.0000001"},
         {Variant(-0.0), "0"},
         {Variant(*DateTime::fromIso("2024-02-10")), "2024-02-10"},
         {Variant(*DateTime::fromIso("2024-02-10 17:45:03")), "2024-02-10 17:45:03"},

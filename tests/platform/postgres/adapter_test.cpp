@@ -43,7 +43,7 @@ TEST(PostgresAdapter, OracleTypesAndNamesInDdl)
         "CREATE TABLE quarv_ven.t (\"CODIGO\" NUMBER(5) NOT NULL, nome VARCHAR2(40 CHAR), valor NUMBER, "
         "qtd INTEGER, obs CLOB, data DATE DEFAULT SYSDATE)"));
     EXPECT_EQ(text(t.statements.at(0).text), text(QStringLiteral("CREATE TABLE quarv_ven.t(\"codigo\" numeric (5) NOT NULL, nome varchar (40), valor numeric, "
-                             "qtd numeric, obs text, data timestamp(0) DEFAULT LOCALTIMESTAMP(0))")));
+                             "qtd numeric(38), obs text, data timestamp(0) DEFAULT LOCALTIMESTAMP(0))")));
     EXPECT_TRUE(t.statements.at(0).parameters.isEmpty());
     const Translation index = translateUncached(QStringLiteral("CREATE INDEX quarv_ven.ix_t ON quarv_ven.t (trunc(data))"));
     EXPECT_EQ(text(index.statements.at(0).text), text(QStringLiteral("CREATE INDEX ix_t ON quarv_ven.t(quarv_compat.trunc(data))")));

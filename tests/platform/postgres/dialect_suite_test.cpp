@@ -392,6 +392,79 @@ TEST_P(Dialect, UnknownQuotedNameIsAnError)
     EXPECT_EQ(column(QStringLiteral("select codigo \"Código\" from quarv_ven.cliente order by \"Código\" desc")).front(), 5);
 }
 
+TEST_P(Dialect, NestingDeeperThanTheLimitIsRefusedWithoutExhaustingTheStack)
+{
+    const auto nested = [](int depth, const QString &open, const QString &close) {
+        return QStringLiteral("SELECT %1 1 %2 n FROM DUAL").arg(open.repeated(depth), close.repeated(depth));
+    };
+    const QString caseOpen = QStringLiteral("CASE WHEN 1 = 1 THEN ");
+    const QString caseClose = QStringLiteral(" END");
+    // Within what SQLite's parser takes; the limit itself stops only the translator's recursion.
+    EXPECT_EQ(column(nested(50, QStringLiteral("("), QStringLiteral(")"))), std::vector<std::int64_t>{1});
+    EXPECT_EQ(column(nested(10, caseOpen, caseClose)), std::vector<std::int64_t>{1});
+    const struct {
+        int depth;
+        QString open, close;
+    } refused[] = {
+        {501, QStringLiteral("("), QStringLiteral(")")},
+        {501, caseOpen, caseClose},
+        {30000, QStringLiteral("("), QStringLiteral(")")},
+        {30000, QStringLiteral("("), QString()},  // never closed
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.depth);
+        try {
+            run(nested(c.depth, c.open, c.close));
+            ADD_FAILURE() << "no error";
+        } catch (const DatabaseError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("500 níveis"))) << e.message().toStdString();
+        }
+    }
+}
+
+// Oracle and the server never fill in a key an INSERT leaves out, and keep a NUMBER(p, s) to s
+// decimals (half away from zero), whatever writes the value.
+TEST_P(Dialect, KeysAreNeverFilledInAndNumbersKeepTheirColumnsScale)
+{
+    platform::sqlite::runScript(*db, QStringLiteral(R"(
+        CREATE TABLE quarv_ven.medida (
+          id INTEGER NOT NULL PRIMARY KEY,
+          peso NUMBER(6,1),
+          caixas NUMBER(5),
+          inteiro INTEGER,
+          livre NUMBER);
+        CREATE TABLE quarv_ven.medida_dia (
+          dia INTEGER NOT NULL,
+          valor NUMBER(8,2),
+          PRIMARY KEY (dia));
+    )"));
+    EXPECT_THROW(run(QStringLiteral("insert into quarv_ven.medida (peso) values (1)")), DatabaseError);
+    EXPECT_THROW(run(QStringLiteral("insert into quarv_ven.medida_dia (valor) values (1)")), DatabaseError);
+    EXPECT_EQ(column(QStringLiteral("select count(*) from quarv_ven.medida")), std::vector<std::int64_t>{0});
+
+    run(QStringLiteral("insert into quarv_ven.medida values (1, 5102.96, 2.5, 7.5, 0.125)"));
+    run(QStringLiteral("insert into quarv_ven.medida (id, peso, caixas) values (:id, :peso, :caixas)"),
+        {{"id", Variant(2)}, {"peso", Variant(-2.25)}, {"caixas", Variant(-2.5)}});
+    run(QStringLiteral("insert into quarv_ven.medida_dia values (1, 1.005)"));
+    const auto printed = [&](const char *select) {
+        QStringList texts;
+        for (const auto &row : run(QString::fromUtf8(select)).rows)
+            for (const Variant &v : row)
+                texts << v.asText();
+        return texts.join(QLatin1Char(' ')).toStdString();
+    };
+    const char *kSelect = "select peso || '', to_char(peso), caixas || '', inteiro || '', livre || '' "
+                          "from quarv_ven.medida order by id";
+    EXPECT_EQ(printed(kSelect), "5103 5103 3 8 .125 -2.3 -2.3 -3  ");
+    EXPECT_EQ(printed("select valor || '' from quarv_ven.medida_dia"), "1.01");
+    expectSame(run(QStringLiteral("select peso from quarv_ven.medida where id = 1")).rows.at(0).at(0), Variant(5103), "peso");
+
+    run(QStringLiteral("update quarv_ven.medida set peso = peso + 0.04, caixas = 4.4 where id = 1"));
+    run(QStringLiteral("update quarv_ven.medida_dia set valor = :v"), {{"v", Variant(2.675)}});
+    EXPECT_EQ(printed("select peso || ' ' || caixas from quarv_ven.medida where id = 1"), "5103 4");
+    EXPECT_EQ(printed("select valor || '' from quarv_ven.medida_dia"), "2.68");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Dialect, testing::Values(Engine::Sqlite, Engine::Postgres),
                          [](const testing::TestParamInfo<Engine> &info) {
                              return info.param == Engine::Sqlite ? "Sqlite" : "Postgres";
