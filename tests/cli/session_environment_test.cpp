@@ -26,7 +26,7 @@ TEST(CargasWithoutSession, RunsWithoutDisplayAndKeepsStandardErrorQuiet)
         {{"sql", "--db", db}, "select 1 n from dual\n", "N\n1\n"},
         {{"sql", "--db", db},
          "insert into quarv_fis.empresa (codigo_empresa) values (1);\n"
-         "insert into quarv.empresa_permitida (codigo_empresa) values (1);\n",
+         "insert into quarv.empresa_permitida (usuario, codigo_empresa) values ('QUARV_USER', 1);\n",
          ""},
         {{"loads", "--db", db, "--company", "1", "--from", "2024-02-10", "--to", "2024-02-10"}, "", "SEQUENCIAL_ROMANEIO "},
     };

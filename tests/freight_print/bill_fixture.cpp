@@ -51,7 +51,7 @@ void fillBills(platform::db::Connection &c)
 {
     insertRow(c, QStringLiteral("quarv_fis.empresa"), {{"codigo_empresa", 1}, {"razao_social", "Frigorífico Modelo Ltda"}});
     insertRow(c, QStringLiteral("quarv_fis.empresa"), {{"codigo_empresa", 2}, {"razao_social", "Distribuidora Modelo Ltda"}});
-    insertRow(c, QStringLiteral("quarv.empresa_permitida"), {{"codigo_empresa", 1}});
+    insertRow(c, QStringLiteral("quarv.empresa_permitida"), {{"usuario", "QUARV_USER"}, {"codigo_empresa", 1}});
     const QString city = QStringLiteral("quarv_fin.cidade");
     insertRow(c, city, {{"id_cidade", 1}, {"descricao", "Campo Grande"}, {"uf", "MS"}});
     insertRow(c, city, {{"id_cidade", 2}, {"descricao", "Dourados"}, {"uf", "MS"}});

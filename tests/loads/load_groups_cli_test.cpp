@@ -58,7 +58,7 @@ protected:
         database = new erpdb::TemporaryDatabase;
         auto connection = database->open();
         loads_fixture::ErpData data(*connection);
-        data.insert("quarv.empresa_permitida", {{"codigo_empresa", 1}});
+        data.insert("quarv.empresa_permitida", {{"usuario", "QUARV_USER"}, {"codigo_empresa", 1}});
         data.insert("quarv_fin.regiao_venda", {{"sequencial_regiao_venda", 8}, {"nome", "Leste"}});
         // Carrier 10, vehicle 500, own transport, February, SC.
         data.load(1, {{"tipo_transporte", "PR"}, {"valor_frete", 617.25}});

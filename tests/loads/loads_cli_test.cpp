@@ -41,7 +41,7 @@ protected:
         auto connection = database->open();
         loads_fixture::ErpData data(*connection);
         // Company 2 is registered, but the user may not see it.
-        data.insert("quarv.empresa_permitida", {{"codigo_empresa", 1}});
+        data.insert("quarv.empresa_permitida", {{"usuario", "QUARV_USER"}, {"codigo_empresa", 1}});
         // 1234.5 kg on the 2469 kg vehicle, freight 617.25 of which 600 paid by CT-e, goods 1500.
         data.load(1, {{"tipo_transporte", "PR"}, {"valor_frete", 617.25}});
         data.order(10, 1, {{"ordem_carregamento", 1}});
