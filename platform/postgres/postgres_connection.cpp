@@ -1,10 +1,10 @@
 // The server engine behind platform::db: connections of its own (a connection string) and
 // connections adopted from a host's PGconn.
 #include "platform/core/errors.h"
+#include "platform/db/server_clock.h"
 #include "platform/postgres/dialect_adapter.h"
 #include "platform/postgres/pg_values.h"
 #include "platform/postgres/postgres_engine.h"
-#include "platform/sqlite/server_clock.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -219,7 +219,7 @@ private:
         values.reserve(std::size_t(statement.parameters.size()));
         for (const QString &name : statement.parameters) {
             if (name == kSysdateParameter) {
-                values.emplace_back(platform::sqlite::sysdate());
+                values.emplace_back(platform::db::sysdate());
                 continue;
             }
             const Variant *value = findBinding(t.values, name);
