@@ -1,7 +1,8 @@
 // The inquiry on a PostgreSQL server that misbehaves while its window is open, on the module's own
 // connection (no host handle): the server restarted, a lock held by another session, the session
-// ended on the server, a long search cancelled with Esc. Each gives a clear message (a cancel
-// none), changes nothing, never crashes, and the next action works once the server is back.
+// ended on the server, a long search cancelled with Esc, the connection used by someone else while
+// a search waits. Each gives a clear message (a cancel none), changes nothing, never crashes, and
+// the next action works once the server is back.
 #include "loads/TF_ConsultaCargasExpedidas.h"
 #include "platform/core/errors.h"
 #include "platform/ui/error_hook.h"
@@ -20,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -178,6 +180,37 @@ TEST_F(ServerFaults, EscCancelsASearchWaitingOnTheServerAndLeavesTheWindowUsable
     EXPECT_TRUE(window->B_Localiza->isEnabled());
     other.run("rollback");
     EXPECT_EQ(search(), loads);
+}
+
+// The search waits on the server on the UI thread, which goes on handling events: a command sent
+// on the same connection from a timer meanwhile is refused by libpq itself, and the search brings
+// its rows once the other session lets go.
+TEST_F(ServerFaults, ACommandOnTheConnectionWhileTheSearchWaitsIsRefusedByLibpq)
+{
+    const int loads = window->Qr_Romaneio.recordCount();
+    useLockTimeout(60);
+    DataModule_Library->Database1.close();  // the next connection takes the long timeout
+    OtherSession other(server->name());
+    other.run("begin");
+    other.run("lock table quarv_ven.romaneio in access exclusive mode");
+    QStringList refusals;
+    QTimer hostTimer;
+    QObject::connect(&hostTimer, &QTimer::timeout, [&] {
+        if (!loads_testing::panelOf(window.get()) || !loads_testing::panelOf(window.get())->busy())
+            return;
+        auto *conn = static_cast<PGconn *>(DataModule_Library->Database1.connection().handle().native);
+        if (!PQsendQuery(conn, "select 1"))
+            refusals << QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+        if (refusals.size() == 3)
+            other.run("rollback");
+    });
+    hostTimer.start(20);
+    EXPECT_EQ(search(), loads);
+    hostTimer.stop();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    ASSERT_GE(refusals.size(), 3);
+    for (const QString &refusal : refusals)
+        EXPECT_EQ(refusal, QStringLiteral("another command is already in progress"));
 }
 
 } // namespace
