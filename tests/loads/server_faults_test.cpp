@@ -91,6 +91,16 @@ protected:
         window->B_Localiza->click();
         return window->Qr_Romaneio.active() ? window->Qr_Romaneio.recordCount() : -1;
     }
+    // Another session holds the loads' table while the next search waits for it up to a minute.
+    std::unique_ptr<OtherSession> lockLoadsForLong()
+    {
+        useLockTimeout(60);
+        DataModule_Library->Database1.close();  // the next connection takes the long timeout
+        auto other = std::make_unique<OtherSession>(server->name());
+        other->run("begin");
+        other->run("lock table quarv_ven.romaneio in access exclusive mode");
+        return other;
+    }
     platform::db::ResultSet run(const QString &sql)
     {
         return DataModule_Library->Database1.connection().run(sql, {});
@@ -163,11 +173,7 @@ TEST_F(ServerFaults, ALockHeldByAnotherSessionEndsTheStatementAfterTheTimeoutAnd
 TEST_F(ServerFaults, EscCancelsASearchWaitingOnTheServerAndLeavesTheWindowUsable)
 {
     const int loads = window->Qr_Romaneio.recordCount();
-    useLockTimeout(60);
-    DataModule_Library->Database1.close();  // the next connection takes the long timeout
-    OtherSession other(server->name());
-    other.run("begin");
-    other.run("lock table quarv_ven.romaneio in access exclusive mode");
+    const auto other = lockLoadsForLong();
     bool sawBusy = false;
     loads_testing::whenReady([&] { return loads_testing::showsBusy(window.get()); }, [&] {
         sawBusy = true;
@@ -178,7 +184,7 @@ TEST_F(ServerFaults, EscCancelsASearchWaitingOnTheServerAndLeavesTheWindowUsable
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->B_Localiza->isEnabled());
-    other.run("rollback");
+    other->run("rollback");
     EXPECT_EQ(search(), loads);
 }
 
@@ -188,11 +194,7 @@ TEST_F(ServerFaults, EscCancelsASearchWaitingOnTheServerAndLeavesTheWindowUsable
 TEST_F(ServerFaults, ACommandOnTheConnectionWhileTheSearchWaitsIsRefusedByLibpq)
 {
     const int loads = window->Qr_Romaneio.recordCount();
-    useLockTimeout(60);
-    DataModule_Library->Database1.close();  // the next connection takes the long timeout
-    OtherSession other(server->name());
-    other.run("begin");
-    other.run("lock table quarv_ven.romaneio in access exclusive mode");
+    const auto other = lockLoadsForLong();
     QStringList refusals;
     QTimer hostTimer;
     QObject::connect(&hostTimer, &QTimer::timeout, [&] {
@@ -202,7 +204,7 @@ TEST_F(ServerFaults, ACommandOnTheConnectionWhileTheSearchWaitsIsRefusedByLibpq)
         if (!PQsendQuery(conn, "select 1"))
             refusals << QString::fromUtf8(PQerrorMessage(conn)).trimmed();
         if (refusals.size() == 3)
-            other.run("rollback");
+            other->run("rollback");
     });
     hostTimer.start(20);
     EXPECT_EQ(search(), loads);
