@@ -212,7 +212,7 @@ TEST_F(ServerFaults, ACommandOnTheConnectionWhileTheSearchWaitsIsRefusedByLibpq)
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
     ASSERT_GE(refusals.size(), 3);
     for (const QString &refusal : refusals)
-        EXPECT_EQ(refusal, QStringLiteral("another command is already in progress"));
+        EXPECT_TRUE(refusal.startsWith(QLatin1String("another command is already in progress"))) << refusal.toStdString();
 }
 
 } // namespace

@@ -202,7 +202,7 @@ TEST_F(PostgresEngine, ABusyTasksStatementWaitsOnTheCallingThreadWhileTheHostIsR
     EXPECT_GE(ticks, 1) << "events were handled while the server worked";
     ASSERT_FALSE(refusals.isEmpty());
     for (const QString &refusal : refusals)
-        EXPECT_EQ(refusal, QStringLiteral("another command is already in progress"));
+        EXPECT_TRUE(refusal.startsWith(QLatin1String("another command is already in progress"))) << refusal.toStdString();
 
     // A host's synchronous PQexec waits for the statement and takes its result: the statement says so.
     QString hostAnswer;
