@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -39,6 +40,23 @@ bool eventually(const std::function<bool()> &condition)
     return true;
 }
 
+// Whether process `pid` has reached the point where it takes SIGINT and SIGTERM itself: blocked in
+// its main thread, for the tool's watcher thread to take.
+bool takesStopSignals(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("SigBlk:")) {
+            const qulonglong blocked = line.mid(7).trimmed().toULongLong(nullptr, 16);
+            const qulonglong stops = (1ULL << (SIGINT - 1)) | (1ULL << (SIGTERM - 1));
+            return (blocked & stops) == stops;
+        }
+    }
+    return false;
+}
+
 // `cargas sql` running `statement` on `database`.
 std::unique_ptr<QProcess> startSql(const QString &database, const QByteArray &statement)
 {
@@ -47,7 +65,10 @@ std::unique_ptr<QProcess> startSql(const QString &database, const QByteArray &st
     tool->start(QStringLiteral(CARGAS_CLI), {QStringLiteral("sql"), QStringLiteral("--db"), database});
     EXPECT_TRUE(tool->waitForStarted());
     tool->write(statement);
+    tool->waitForBytesWritten(60000);  // no event loop runs here to write it later
     tool->closeWriteChannel();
+    const qint64 pid = tool->processId();
+    EXPECT_TRUE(eventually([pid] { return takesStopSignals(pid); }));
     return tool;
 }
 
@@ -85,8 +106,8 @@ protected:
     static int sleeping()
     {
         return postgresCluster()
-            .psql(QStringLiteral("postgres"), QStringLiteral("select count(*) from pg_stat_activity where query like '%pg_sleep(600)%' "
-                                       "and pid <> pg_backend_pid()"))
+            .psql(QStringLiteral("postgres"), QStringLiteral("select count(*) from pg_stat_activity where query ilike '%pg_sleep%' "
+                                                             "and query not ilike '%pg_stat_activity%'"))
             .trimmed()
             .toInt();
     }
@@ -100,7 +121,7 @@ TEST_F(InterruptedOnServer, ASignalCancelsTheServersStatementAndEndsWithTheSigna
     for (const Stop &stop : kStops) {
         SCOPED_TRACE(stop.signal);
         const auto tool = startSql(*database, "select pg_sleep(600) from dual;\n");
-        ASSERT_TRUE(eventually([] { return sleeping() == 1; }));
+        ASSERT_TRUE(eventually([] { return sleeping() == 1; })) << tool->readAllStandardError().toStdString();
         ::kill(pid_t(tool->processId()), stop.signal);
         expectInterrupted(*tool, stop);
         EXPECT_TRUE(eventually([] { return sleeping() == 0; }));
@@ -110,7 +131,7 @@ TEST_F(InterruptedOnServer, ASignalCancelsTheServersStatementAndEndsWithTheSigna
 TEST_F(InterruptedOnServer, AKilledClientsStatementEndsOnTheServer)
 {
     const auto tool = startSql(*database, "select pg_sleep(600) from dual;\n");
-    ASSERT_TRUE(eventually([] { return sleeping() == 1; }));
+    ASSERT_TRUE(eventually([] { return sleeping() == 1; })) << tool->readAllStandardError().toStdString();
     tool->kill();
     ASSERT_TRUE(tool->waitForFinished(60000));
     EXPECT_TRUE(eventually([] { return sleeping() == 0; }));
@@ -125,7 +146,7 @@ TEST(InterruptedOnFile, ASignalInterruptsTheStatementOnADatabaseFile)
         SCOPED_TRACE(stop.signal);
         const auto tool = startSql(
             file, "with recursive n(i) as (select 1 from dual union all select i + 1 from n) select max(i) from n;\n");
-        QThread::msleep(300);  // most likely in the statement by now; an earlier signal is sent again until it lands
+        QThread::msleep(300);  // most likely in the statement by now; an earlier interrupt is sent again until it lands
         ::kill(pid_t(tool->processId()), stop.signal);
         expectInterrupted(*tool, stop);
     }

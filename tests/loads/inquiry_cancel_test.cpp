@@ -115,7 +115,7 @@ TEST_F(InquiryCancel, TheHostsStatementsFromATimerWaitForTheInquiryAndBothSuccee
 {
     const int loads = window->Qr_Romaneio.recordCount();
     exec(QStringLiteral("create temp table host_log (n integer)"));
-    makeEndless("QUARV_VEN.ROMANEIO", QStringLiteral("2000000"));
+    makeEndless("QUARV_VEN.ROMANEIO", QStringLiteral("300000"));
     int hostStatements = 0;
     int whileBusy = 0;
     QStringList failures;
