@@ -1,6 +1,7 @@
 // cargas: the module's work from the command line, for scripts, nightly jobs and checks.
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/interruption.h"
 #include "platform/core/errors.h"
 #include "platform/ui/session_environment.h"
 
@@ -71,6 +72,7 @@ int showUsage(const cli::Command *command)
 
 int main(int argc, char **argv)
 {
+    const cli::Interruption interruption;  // first: before any thread starts
     // The windows the commands run through and the PDF output need a GUI application, but the tool
     // never shows anything: it runs offscreen, also inside a desktop session, and stays quiet outside one.
     platform::ui::useOffscreenPlatform();
@@ -87,10 +89,12 @@ int main(int argc, char **argv)
         if (cli::asksForHelp(args.mid(1)))
             return showUsage(&command);
         try {
-            return command.run(args.mid(1));
+            return interruption.exitStatus(command.run(args.mid(1)));
         } catch (const cli::UsageError &e) {
             return usageError(QString::fromStdString(e.what()), &command);
         } catch (const platform::Error &e) {
+            if (interruption.happened())  // the statement's own "interrupted" is told as such
+                return interruption.exitStatus(1);
             std::fprintf(stderr, "cargas: %s\n", qPrintable(e.message()));
             return 1;
         } catch (const std::exception &e) {

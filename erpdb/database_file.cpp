@@ -8,9 +8,9 @@
 #include "erpdb/schema.h"
 #include "erpdb/settings.h"
 #include "platform/core/errors.h"
+#include "platform/db/server_clock.h"
 #include "platform/postgres/postgres_engine.h"
 #include "platform/sqlite/script.h"
-#include "platform/sqlite/server_clock.h"
 
 #include <sqlite3.h>
 
@@ -219,7 +219,7 @@ void login(platform::db::Connection &connection, double company, const QString &
 
 DemoCounts fillDemoData(platform::db::Connection &connection, const DemoOptions &options)
 {
-    const int today = int(std::lround(platform::sqlite::sysdate().datePart().days()));
+    const int today = int(std::lround(platform::db::sysdate().datePart().days()));
     NativeTransaction transaction(connection);
     const DemoCounts counts = demo::Generator(connection, options, today).run();
     transaction.commit();

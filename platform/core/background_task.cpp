@@ -1,6 +1,7 @@
 #include "platform/core/background_task.h"
 
 #include "platform/core/errors.h"
+#include "platform/core/event_wait.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -76,6 +77,8 @@ BackgroundTask::~BackgroundTask()
         state->ownerGone = true;
         if (state->worker.joinable())
             state->stopWorker();
+        else
+            state->control.cancel();  // work on this thread: it ends once its wait returns
         if (state->loop)
             state->loop->quit();
     }
@@ -88,10 +91,12 @@ void BackgroundTask::cancel()
 }
 
 void BackgroundTask::run(const Work &work, const Tick &tick, std::chrono::milliseconds quiet,
-                         std::chrono::milliseconds interval)
+                         std::chrono::milliseconds interval, WorkThread thread)
 {
     if (current_)
         throw Error(QStringLiteral("Aguarde o fim da operação em andamento."));
+    if (thread == WorkThread::Caller)
+        return runHere(work, tick, quiet, interval);
     const auto state = std::make_shared<State>();
     QObject waker;  // the worker's "finished" reaches this thread through it
     QElapsedTimer clock;
@@ -152,6 +157,41 @@ void BackgroundTask::run(const Work &work, const Tick &tick, std::chrono::millis
             loop.exec();
         }
     }
+    if (state->ownerGone || state->control.cancelled())
+        throw Abort();
+    if (state->error)
+        std::rethrow_exception(state->error);
+}
+
+void BackgroundTask::runHere(const Work &work, const Tick &tick, std::chrono::milliseconds quiet,
+                             std::chrono::milliseconds interval)
+{
+    const auto state = std::make_shared<State>();
+    current_ = state;
+    QElapsedTimer clock;
+    clock.start();
+    EventDrivenWaits waits(QEventLoop::ExcludeUserInputEvents);
+    QTimer ticker;
+    ticker.setSingleShot(false);
+    QObject::connect(&ticker, &QTimer::timeout, &ticker, [&] {
+        waits.setFlags(QEventLoop::AllEvents);  // the quiet period is over
+        ticker.setInterval(interval);
+        if (state->control.cancelled())
+            state->control.interruptAgain();
+        if (tick && !state->ownerGone)
+            tick(state->control, std::chrono::milliseconds(clock.elapsed()));
+        if (state->ownerGone)  // the tick may have destroyed the task
+            ticker.stop();
+    });
+    ticker.start(quiet);
+    try {
+        work(state->control);
+    } catch (...) {
+        state->error = std::current_exception();
+    }
+    ticker.stop();
+    if (!state->ownerGone)
+        current_.reset();
     if (state->ownerGone || state->control.cancelled())
         throw Abort();
     if (state->error)

@@ -1,10 +1,12 @@
 #pragma once
-// Work that runs on a worker thread while the thread that started it (the UI thread) goes on
-// handling events, so that a long statement or export never freezes a window and can be cancelled.
+// Work that runs while the thread that started it (the UI thread) goes on handling events, so that
+// a long statement or export never freezes a window and can be cancelled. The work runs on a worker
+// thread, or on the calling thread when what it waits for is a socket (waitForReadable handles the
+// events meanwhile: a server's statement, whose connection then never meets a second thread).
 //
-// Contract: the work touches only what it was handed (a connection the calling thread leaves alone
-// meanwhile, a copy of the data); it never touches a widget. Results travel back through the work's
-// own captures; exceptions travel back as they are.
+// Contract for a worker: the work touches only what it was handed (a connection the calling thread
+// leaves alone meanwhile, a copy of the data); it never touches a widget. Results travel back
+// through the work's own captures; exceptions travel back as they are.
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -41,6 +43,8 @@ private:
     std::function<void()> interrupt_;
 };
 
+enum class WorkThread { Worker, Caller };
+
 // Runs one piece of work at a time for its owner (normally a window). Main (UI) thread only, except
 // that the work itself runs on the worker. Destroying the task cancels running work and waits for
 // its worker, so no work outlives its owner.
@@ -65,11 +69,15 @@ public:
     // nothing flickering); then `tick` runs and input is handled as usual. Returns when the work
     // completed; rethrows the work's exception; raises platform::Abort when the work was cancelled
     // (whatever it did) or the task destroyed meanwhile. Raises platform::Error when work already
-    // runs.
+    // runs. With WorkThread::Caller the work runs here instead, and this thread's events are
+    // handled while it waits in waitForReadable; destroying the task then cancels it, and the work
+    // unwinds when its wait ends.
     void run(const Work &work, const Tick &tick, std::chrono::milliseconds quiet = std::chrono::milliseconds(200),
-             std::chrono::milliseconds interval = std::chrono::milliseconds(100));
+             std::chrono::milliseconds interval = std::chrono::milliseconds(100), WorkThread thread = WorkThread::Worker);
 
 private:
+    void runHere(const Work &work, const Tick &tick, std::chrono::milliseconds quiet, std::chrono::milliseconds interval);
+
     struct State;
     std::shared_ptr<State> current_;
 };

@@ -22,10 +22,12 @@ void reopenInBackground(Query &query, const BackgroundRun &runInBackground)
 {
     try {
         query.reopen([&runInBackground](Connection &connection, const QString &sql, const Bindings &bindings) {
-            if (!connection.runsOnWorkerThreads())
+            const bool worker = connection.runsOnWorkerThreads();
+            if (!worker && !connection.waitsHandlingEvents())
                 return connection.run(sql, bindings);
             ResultSet result;
-            runInBackground([&](TaskControl &control) { result = runCancellable(connection, sql, bindings, control); });
+            runInBackground([&](TaskControl &control) { result = runCancellable(connection, sql, bindings, control); },
+                            worker ? WorkThread::Worker : WorkThread::Caller);
             return result;
         });
     } catch (const Abort &) {

@@ -5,14 +5,66 @@
 #include "platform/postgres/postgres_engine.h"
 #include "platform/sqlite/sqlite_engine.h"
 
+#include <mutex>
+#include <set>
+
 namespace platform::db {
+namespace {
+
+// A connection of our own, listed while it lives so that interruptOwnConnections reaches it.
+class ListedConnection final : public Connection {
+public:
+    explicit ListedConnection(std::unique_ptr<Connection> engine) : engine_(std::move(engine))
+    {
+        const std::lock_guard lock(mutex());
+        listed().insert(this);
+    }
+    ~ListedConnection() override
+    {
+        // Off the list before the engine's connection goes: an interrupt holds the lock.
+        const std::lock_guard lock(mutex());
+        listed().erase(this);
+    }
+
+    ResultSet run(const QString &sql, const Bindings &bindings) override { return engine_->run(sql, bindings); }
+    cargas_db_handle handle() const override { return engine_->handle(); }
+    bool runsOnWorkerThreads() const override { return engine_->runsOnWorkerThreads(); }
+    bool waitsHandlingEvents() const override { return engine_->waitsHandlingEvents(); }
+    void interrupt() override { engine_->interrupt(); }
+    bool lost() const override { return engine_->lost(); }
+
+    static void interruptAll()
+    {
+        const std::lock_guard lock(mutex());
+        for (ListedConnection *connection : listed())
+            connection->interrupt();
+    }
+
+private:
+    static std::mutex &mutex()
+    {
+        static std::mutex m;
+        return m;
+    }
+    static std::set<ListedConnection *> &listed()
+    {
+        static std::set<ListedConnection *> connections;
+        return connections;
+    }
+
+    std::unique_ptr<Connection> engine_;
+};
+
+} // namespace
 
 std::unique_ptr<Connection> openConnection(const QString &serverName, const OpenOptions &options)
 {
     if (platform::postgres::isConnectionString(serverName))
-        return platform::postgres::openConnection(serverName, options);
-    return platform::sqlite::openConnection(serverName, options);
+        return std::make_unique<ListedConnection>(platform::postgres::openConnection(serverName, options));
+    return std::make_unique<ListedConnection>(platform::sqlite::openConnection(serverName, options));
 }
+
+void interruptOwnConnections() { ListedConnection::interruptAll(); }
 
 void raiseLockedByAnotherConnection(const QString &detail, int code)
 {

@@ -37,8 +37,12 @@ public:
     // Whether run() may be called on a worker thread (the calling thread leaving the connection alone
     // meanwhile). Without that, statements run on the calling thread and cannot be cancelled.
     virtual bool runsOnWorkerThreads() const { return false; }
-    // From any thread: asks the statement running on another thread to stop as soon as it can; it
-    // then fails with the engine's error. Does nothing when no statement runs.
+    // Whether run() waits for its engine through platform::waitForReadable, so that work on the
+    // calling thread (BackgroundTask with WorkThread::Caller) handles events meanwhile and can be
+    // cancelled through interrupt().
+    virtual bool waitsHandlingEvents() const { return false; }
+    // From any thread, also while this thread waits in run(): asks the running statement to stop
+    // as soon as it can; it then fails with the engine's error. Does nothing when none runs.
     virtual void interrupt() {}
     // Whether a connection of its own lost its server for good (the server restarted, the session
     // was ended on the server). Its owner then opens a new one, with the login steps a reconnect
@@ -66,6 +70,10 @@ std::unique_ptr<Connection> openConnection(const QString &serverName, const Open
 [[noreturn]] void raiseConnectionBusy();
 // The error of a statement on an adopted connection after the host cleared its handle's `native`.
 [[noreturn]] void raiseClosedByHost();
+
+// From any thread (the command line's Ctrl-C): interrupts the statements every connection opened by
+// openConnection runs at the moment, as interrupt() does.
+void interruptOwnConnections();
 
 // Adopts a host's connection (sqlite3 * or PGconn *, by the handle's engine kind) without taking
 // ownership. Refuses, with DatabaseError and without

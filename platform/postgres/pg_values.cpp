@@ -1,6 +1,6 @@
 #include "platform/postgres/pg_values.h"
 
-#include "platform/sqlite/sqlite_values.h"
+#include "platform/core/stored_date.h"
 
 #include <QLocale>
 
@@ -52,7 +52,7 @@ ParameterValues::ParameterValues(const std::vector<Variant> &values)
             break;
         case Variant::Type::DateTime:
             type = kTimestamp;
-            text = platform::sqlite::storedDate(value.asDateTime());
+            text = platform::storedDate(value.asDateTime());
             break;
         case Variant::Type::Text: text = value.asText().toUtf8(); break;  // empty: null, as Oracle has it
         }
@@ -92,7 +92,7 @@ Variant resultValue(const PGresult *result, int row, int column)
     case kTimestampTz: {
         // Whole seconds: a fraction or a zone after them is dropped.
         const int used = length > 19 ? 19 : length;
-        if (auto date = platform::sqlite::parseStoredDate(reinterpret_cast<const unsigned char *>(raw), used))
+        if (auto date = platform::parseStoredDate(reinterpret_cast<const unsigned char *>(raw), used))
             return Variant(*date);
         break;
     }

@@ -1,10 +1,11 @@
 // The server engine behind platform::db: connections of its own (a connection string) and
 // connections adopted from a host's PGconn.
 #include "platform/core/errors.h"
+#include "platform/core/event_wait.h"
+#include "platform/db/server_clock.h"
 #include "platform/postgres/dialect_adapter.h"
 #include "platform/postgres/pg_values.h"
 #include "platform/postgres/postgres_engine.h"
-#include "platform/sqlite/server_clock.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -83,17 +84,6 @@ int oracleCode(const QString &message)
     throw DatabaseError(message, oracleCode(message));
 }
 
-Result checked(PGresult *raw, PGconn *conn)
-{
-    Result result(raw);
-    const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-        raiseServerError(result.get(), conn);
-    return result;
-}
-
-void exec(PGconn *conn, const char *sql) { checked(PQexec(conn, sql), conn); }
-
 const Variant *findBinding(const Bindings &bindings, const QString &name)
 {
     for (const auto &[key, value] : bindings) {
@@ -129,11 +119,14 @@ public:
 
     ResultSet run(const QString &sql, const Bindings &bindings) override
     {
-        // A statement runs on a worker only while the UI thread waits for it; anything else that
-        // reaches this connection meanwhile (another window, a timer) is refused, never interleaved.
-        const std::unique_lock use(busy_, std::try_to_lock);
-        if (!use.owns_lock())
+        // While a statement waits for the server (handling events, or on another thread), anything
+        // else that reaches this connection (another window, a timer) is refused, never interleaved.
+        if (running_.exchange(true))
             platform::db::raiseConnectionBusy();
+        struct Done {
+            std::atomic<bool> &running;
+            ~Done() { running = false; }
+        } done{running_};
         if (source_ && source_->native != conn_)
             platform::db::raiseClosedByHost();
         if (PQstatus(conn_) == CONNECTION_BAD)
@@ -151,7 +144,7 @@ public:
         return cargas_db_handle{CARGAS_DB_HANDLE_MAGIC, CARGAS_DB_HANDLE_VERSION, CARGAS_ENGINE_POSTGRES, conn_};
     }
 
-    bool runsOnWorkerThreads() const override { return true; }
+    bool waitsHandlingEvents() const override { return true; }
     bool lost() const override { return !source_ && PQstatus(conn_) == CONNECTION_BAD; }
 
     // A cancel request travels on a connection of its own; the statement then fails as interrupted.
@@ -170,9 +163,14 @@ private:
         // Dates are read in ISO form; a host's connection keeps its other settings.
         const char *dateStyle = PQparameterStatus(conn_, "DateStyle");
         if (!dateStyle || !QByteArray(dateStyle).startsWith("ISO"))
-            exec(conn_, "SET datestyle = 'ISO, YMD'");
-        if (!source_)
-            exec(conn_, QByteArray("SET lock_timeout = ") + QByteArray::number(qlonglong(lockTimeout_.count())));
+            exec("SET datestyle = 'ISO, YMD'");
+        if (!source_) {
+            exec(QByteArray("SET lock_timeout = ") + QByteArray::number(qlonglong(lockTimeout_.count())));
+            // A session whose client vanished (killed, its machine off) ends at the server's next
+            // check instead of running its statement to the end.
+            if (PQserverVersion(conn_) >= 140000)
+                exec("SET client_connection_check_interval = '2s'");
+        }
         setCancel(PQgetCancel(conn_));
     }
 
@@ -184,6 +182,55 @@ private:
         cancel_ = cancel;
     }
 
+    void exec(const QByteArray &sql) { command(PQsendQuery(conn_, sql.constData())); }
+    // Tidying up after a failure, or what may be gone already: its own failure changes nothing the
+    // next statement would not find out.
+    void tidy(const QByteArray &sql)
+    {
+        try {
+            exec(sql);
+        } catch (const DatabaseError &) {
+        }
+    }
+
+    // The result of the command just sent (`sent`: what PQsend... returned). Under a busy panel the
+    // wait handles this thread's events (waitForReadable), so the connection never leaves this
+    // thread; a host command meanwhile either fails in libpq ("another command is already in
+    // progress") or waits for ours and takes its result, which is told here. Otherwise libpq waits.
+    Result command(int sent)
+    {
+        if (!sent)
+            raiseServerError(nullptr, conn_);
+        Result failed;
+        Result last;
+        bool any = false;
+        for (;;) {
+            while (platform::waitsHandleEvents() && PQisBusy(conn_)) {
+                const int socket = PQsocket(conn_);
+                if (socket < 0)
+                    raiseServerError(nullptr, conn_);
+                platform::waitForReadable(socket);
+                if (!PQconsumeInput(conn_))
+                    raiseServerError(nullptr, conn_);
+            }
+            Result next(PQgetResult(conn_));
+            if (!next)
+                break;
+            any = true;
+            const ExecStatusType status = PQresultStatus(next.get());
+            if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && !failed)
+                failed = std::move(next);
+            else
+                last = std::move(next);
+        }
+        if (failed)
+            raiseServerError(failed.get(), conn_);
+        if (!any)
+            throw DatabaseError(QStringLiteral("A conexão com o banco de dados foi usada por outra parte do sistema durante "
+                                               "o comando, cujo resultado se perdeu; tente novamente."));
+        return last;
+    }
+
     // One statement or a block, all or none: inside the caller's transaction through a savepoint
     // (a failed statement then leaves the transaction usable, as on Oracle).
     ResultSet runAtomically(const Translation &t, const Bindings &bindings)
@@ -193,7 +240,7 @@ private:
         const bool ownTransaction = status == PQTRANS_IDLE && t.statements.size() > 1;
         if (!inTransaction && !ownTransaction)
             return runOne(t.statements[0], t, bindings);
-        exec(conn_, inTransaction ? "SAVEPOINT cargas_statement" : "BEGIN");
+        exec(inTransaction ? "SAVEPOINT cargas_statement" : "BEGIN");
         ResultSet last;
         int affected = 0;
         try {
@@ -202,11 +249,11 @@ private:
                 affected += last.rowsAffected;
             }
         } catch (...) {
-            PQclear(PQexec(conn_, inTransaction ? "ROLLBACK TO SAVEPOINT cargas_statement; RELEASE SAVEPOINT cargas_statement"
-                                               : "ROLLBACK"));
+            tidy(inTransaction ? "ROLLBACK TO SAVEPOINT cargas_statement; RELEASE SAVEPOINT cargas_statement"
+                               : "ROLLBACK");
             throw;
         }
-        exec(conn_, inTransaction ? "RELEASE SAVEPOINT cargas_statement" : "COMMIT");
+        exec(inTransaction ? "RELEASE SAVEPOINT cargas_statement" : "COMMIT");
         if (t.kind == Translation::Kind::Block)
             last = {};  // a block shows only what it changed
         last.rowsAffected = affected;
@@ -219,7 +266,7 @@ private:
         values.reserve(std::size_t(statement.parameters.size()));
         for (const QString &name : statement.parameters) {
             if (name == kSysdateParameter) {
-                values.emplace_back(platform::sqlite::sysdate());
+                values.emplace_back(platform::db::sysdate());
                 continue;
             }
             const Variant *value = findBinding(t.values, name);
@@ -243,8 +290,8 @@ private:
     Result execute(const QString &text, const ParameterValues &parameters)
     {
         const QByteArray name = prepare(text, parameters);
-        return checked(PQexecPrepared(conn_, name.constData(), parameters.count(), parameters.texts(), nullptr, nullptr, 0),
-                       conn_);
+        return command(PQsendQueryPrepared(conn_, name.constData(), parameters.count(), parameters.texts(), nullptr,
+                                           nullptr, 0));
     }
 
     // The name of the prepared statement for this text and these parameter types.
@@ -255,14 +302,13 @@ private:
             return *found;
         if (prepared_.size() >= kStatementCacheLimit) {
             // Only our own: a host's connection keeps its prepared statements.
-            for (const QByteArray &old : std::as_const(prepared_))
-                PQclear(PQexec(conn_, "DEALLOCATE " + old));
-            prepared_.clear();
+            const QHash<QByteArray, QByteArray> old = std::exchange(prepared_, {});
+            for (const QByteArray &statement : old)
+                tidy("DEALLOCATE " + statement);
         }
         const QByteArray name = nextStatementName();
-        checked(PQprepare(conn_, name.constData(), key.constData() + key.indexOf(';') + 1, parameters.count(),
-                          parameters.types()),
-                conn_);
+        command(PQsendPrepare(conn_, name.constData(), key.constData() + key.indexOf(';') + 1, parameters.count(),
+                              parameters.types()));
         prepared_.insert(key, name);
         return name;
     }
@@ -292,7 +338,7 @@ private:
     PGconn *conn_;
     const cargas_db_handle *source_;
     std::chrono::milliseconds lockTimeout_;
-    std::mutex busy_;
+    std::atomic<bool> running_{false};
     std::mutex cancelMutex_;
     PGcancel *cancel_ = nullptr;
     QHash<QByteArray, QByteArray> prepared_;  // parameter types and text -> statement name

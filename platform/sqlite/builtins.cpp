@@ -3,9 +3,9 @@
 // the connection.
 #include "platform/core/decimal.h"
 #include "platform/core/errors.h"
+#include "platform/db/server_clock.h"
 #include "platform/sqlite/connection_state.h"
 #include "platform/sqlite/oracle_format.h"
-#include "platform/sqlite/server_clock.h"
 #include "platform/sqlite/sqlite_values.h"
 
 #include <QDate>
@@ -407,10 +407,10 @@ void toDate(Call &c)
     if (c.count() == 1) {
         if (already)
             return c.result(*already);
-        return c.result(dateFromText(c.text(0), DateMask(defaultDateMask(c)), sysdate, c.language()));
+        return c.result(dateFromText(c.text(0), DateMask(defaultDateMask(c)), platform::db::sysdate, c.language()));
     }
     try {
-        c.result(dateFromText(c.text(0), c.dateMask(1), sysdate, c.language()));
+        c.result(dateFromText(c.text(0), c.dateMask(1), platform::db::sysdate, c.language()));
     } catch (const DatabaseError &) {
         if (!already)
             throw;
@@ -431,7 +431,7 @@ void toNumber(Call &c)
     c.resultNumber(v);
 }
 
-void sysdateNow(Call &c) { c.result(sysdate()); }
+void sysdateNow(Call &c) { c.result(platform::db::sysdate()); }
 
 void addMonths(Call &c)
 {
@@ -519,12 +519,6 @@ const Builtin kBuiltins[] = {
     {"ORA_MONTHS_BETWEEN", 2, guarded<monthsBetween>},
 };
 
-Clock &clock()
-{
-    static Clock c;
-    return c;
-}
-
 } // namespace
 
 void registerBuiltins(sqlite3 *db, ConnectionState *state)
@@ -537,15 +531,6 @@ void registerBuiltins(sqlite3 *db, ConnectionState *state)
             throw DatabaseError(QStringLiteral("Cannot register %1: %2")
                                     .arg(QLatin1String(b.name), QString::fromUtf8(sqlite3_errmsg(db))));
     }
-}
-
-void setClock(Clock c) { clock() = std::move(c); }
-
-DateTime sysdate()
-{
-    const Clock &moved = clock();
-    const DateTime now = moved ? moved() : DateTime::now();
-    return DateTime(std::round(now.days() * kSecondsPerDay) / kSecondsPerDay);
 }
 
 } // namespace platform::sqlite

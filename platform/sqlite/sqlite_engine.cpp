@@ -74,8 +74,11 @@ public:
         return cargas_db_handle{CARGAS_DB_HANDLE_MAGIC, CARGAS_DB_HANDLE_VERSION, CARGAS_ENGINE_SQLITE, db_};
     }
 
-    // A library built without mutexes (SQLITE_THREADSAFE=0) must never see a second thread.
-    bool runsOnWorkerThreads() const override { return sqlite3_threadsafe() != 0; }
+    // Only a connection in serialized mode (it has a mutex) may meet a second thread: a host that
+    // uses its handle while our worker runs a statement then waits for the step in progress. A
+    // host's connection opened without it (SQLITE_OPEN_NOMUTEX, a library built without threads)
+    // runs our statements on the calling thread instead.
+    bool runsOnWorkerThreads() const override { return sqlite3_db_mutex(interruptible_) != nullptr; }
 
     // sqlite3_interrupt is safe from any thread while the connection is open. A host clears its
     // handle before it closes the connection (on the UI thread, which is the one cancelling).
@@ -112,7 +115,8 @@ std::unique_ptr<Connection> openConnection(const QString &serverName, const plat
     const EngineUse use;
     sqlite3 *db = nullptr;
     const QByteArray file = serverName.toUtf8();
-    const int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
+    const int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                                   | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX,
                                    nullptr);
     if (rc != SQLITE_OK) {
         const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));

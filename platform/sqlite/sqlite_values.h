@@ -1,32 +1,14 @@
 #pragma once
 // Conversions between SQLite values and Variants, with the engine's storage rules: dates are ISO
 // text "YYYY-MM-DD HH:MM:SS", an empty text is null, numbers stay numbers.
+#include "platform/core/stored_date.h"
 #include "platform/core/variant.h"
 
-#include <QByteArray>
-#include <QDate>
 #include <optional>
 #include <sqlite3.h>
 
 namespace platform::sqlite {
 
-// A date split into calendar day and time of day, to the second. Works without QDateTime, whose
-// local-time handling costs microseconds per value: built-ins run once per row.
-struct CivilTime {
-    QDate date;
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-};
-CivilTime civil(DateTime value);
-DateTime fromCivil(const QDate &date, int hour = 0, int minute = 0, int second = 0);
-
-// "YYYY-MM-DD HH:MM:SS", the storage form, and its reading (also of "YYYY-MM-DD").
-QByteArray storedDate(DateTime value);
-std::optional<DateTime> parseStoredDate(const unsigned char *text, int length);
-
-// True for the engine's date storage form (exactly "YYYY-MM-DD HH:MM:SS").
-bool looksLikeStoredDate(const unsigned char *text, int length);
 // A value as a date when it holds one in the storage form or "YYYY-MM-DD".
 std::optional<DateTime> dateOf(sqlite3_value *value);
 

@@ -63,7 +63,7 @@ BusyPanel::BusyPanel(QWidget *window) : QFrame(window)
 
 BusyPanel::~BusyPanel() = default;
 
-void BusyPanel::run(const BackgroundTask::Work &work, const QString &caption)
+void BusyPanel::run(const BackgroundTask::Work &work, const QString &caption, WorkThread thread)
 {
     // Work already running here makes task_.run() raise; the window then stays as that work has it.
     const bool first = !busy();
@@ -81,7 +81,7 @@ void BusyPanel::run(const BackgroundTask::Work &work, const QString &caption)
     } unlock{self, first};
     task_.run(work, [this](const TaskControl &control, std::chrono::milliseconds elapsed) {
         showProgress(control, elapsed);
-    });
+    }, std::chrono::milliseconds(200), std::chrono::milliseconds(100), thread);
 }
 
 void BusyPanel::showProgress(const TaskControl &control, std::chrono::milliseconds elapsed)
@@ -184,8 +184,8 @@ bool BusyPanel::eventFilter(QObject *watched, QEvent *event)
 void reopenWhileBusy(db::Query &query, QWidget *window)
 {
     BusyPanel &panel = BusyPanel::of(window);
-    db::reopenInBackground(query, [&panel](const BackgroundTask::Work &work) {
-        panel.run(work, QStringLiteral("Consultando..."));
+    db::reopenInBackground(query, [&panel](const BackgroundTask::Work &work, WorkThread thread) {
+        panel.run(work, QStringLiteral("Consultando..."), thread);
     });
 }
 

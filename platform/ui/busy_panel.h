@@ -31,10 +31,11 @@ public:
     static BusyPanel &of(QWidget *window);
     ~BusyPanel() override;
 
-    // Runs `work` off the UI thread while the window shows `caption` ("Consultando...",
-    // "Exportando..."). Returns when it completed; raises the work's error, or platform::Abort
-    // when it was cancelled. Raises platform::Error when the window is already busy.
-    void run(const BackgroundTask::Work &work, const QString &caption);
+    // Runs `work` off the UI thread (or on it, waiting through platform::waitForReadable: `thread`)
+    // while the window shows `caption` ("Consultando...", "Exportando..."). Returns when it
+    // completed; raises the work's error, or platform::Abort when it was cancelled. Raises
+    // platform::Error when the window is already busy.
+    void run(const BackgroundTask::Work &work, const QString &caption, WorkThread thread = WorkThread::Worker);
     bool busy() const { return task_.running(); }
     void cancel() { task_.cancel(); }
 

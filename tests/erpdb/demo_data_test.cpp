@@ -2,7 +2,7 @@
 // the inquiry and the freight bills need.
 #include "erpdb/erpdb.h"
 #include "platform/core/errors.h"
-#include "platform/sqlite/server_clock.h"
+#include "platform/db/server_clock.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -20,9 +20,9 @@ protected:
     void SetUp() override
     {
         erpdb::registerServerObjects();
-        platform::sqlite::setClock([] { return DateTime(DateTime::fromDate(2024, 3, 15).days() + 10.5 / 24); });
+        platform::db::setClock([] { return DateTime(DateTime::fromDate(2024, 3, 15).days() + 10.5 / 24); });
     }
-    void TearDown() override { platform::sqlite::setClock({}); }
+    void TearDown() override { platform::db::setClock({}); }
 
     std::unique_ptr<platform::db::Connection> demo(std::uint64_t seed, std::int64_t loads)
     {

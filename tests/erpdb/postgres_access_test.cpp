@@ -3,7 +3,7 @@
 // data that is row for row the embedded engine's.
 #include "erpdb/erpdb.h"
 #include "platform/core/errors.h"
-#include "platform/sqlite/server_clock.h"
+#include "platform/db/server_clock.h"
 #include "tests/erpdb/engine_database.h"
 
 #include <gtest/gtest.h>
@@ -172,7 +172,7 @@ bool sameValue(const Variant &a, const Variant &b)
 
 TEST(PostgresDatabase, DemoDataIsRowForRowTheEmbeddedEnginesForASeed)
 {
-    platform::sqlite::setClock([] { return platform::DateTime(platform::DateTime::fromDate(2024, 3, 15).days() + 0.4); });
+    platform::db::setClock([] { return platform::DateTime(platform::DateTime::fromDate(2024, 3, 15).days() + 0.4); });
     const EngineDatabase server{Engine::Postgres};
     const auto embedded = erpdb::createMemoryDatabase();
     const auto onServer = server.open();
@@ -181,7 +181,7 @@ TEST(PostgresDatabase, DemoDataIsRowForRowTheEmbeddedEnginesForASeed)
     options.seed = 5;
     const erpdb::DemoCounts counts = erpdb::fillDemoData(*onServer, options);
     EXPECT_EQ(erpdb::fillDemoData(*embedded, options).items, counts.items);
-    platform::sqlite::setClock({});
+    platform::db::setClock({});
 
     for (const char *table : kDemoTables) {
         const QString sql = QStringLiteral("select * from ") + QLatin1String(table);

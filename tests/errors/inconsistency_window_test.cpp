@@ -1,8 +1,8 @@
 #include "errors/TF_ProcessarContabilizacaoInconsistencia.h"
 #include "platform/core/errors.h"
+#include "platform/db/server_clock.h"
 #include "platform/report/query_rows.h"
 #include "platform/report/report_layout.h"
-#include "platform/sqlite/server_clock.h"
 #include "platform/sqlite/server_routines.h"
 #include "platform/ui/error_hook.h"
 #include "platform/ui/grid_view.h"
@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         ErrorFixture::SetUp();
-        platform::sqlite::setClock([] { return kToday; });
+        platform::db::setClock([] { return kToday; });
     }
 
     std::unique_ptr<TF_ProcessarContabilizacaoInconsistencia> create()

@@ -1,6 +1,6 @@
 #include "framework/shared_routines.h"
 #include "platform/core/errors.h"
-#include "platform/sqlite/server_clock.h"
+#include "platform/db/server_clock.h"
 #include "tests/support/module_fixture.h"
 #include "tests/support/recording_services.h"
 
@@ -51,7 +51,7 @@ TEST_F(SharedRoutines, CurrentCompanyAndServerClock)
     EXPECT_EQ(CurrentCompany().asInteger(), 12);
 
     const DateTime fixed = DateTime::fromQDateTime(QDateTime(QDate(2024, 5, 10), QTime(8, 30, 15)));
-    platform::sqlite::setClock([fixed] { return fixed; });
+    platform::db::setClock([fixed] { return fixed; });
     EXPECT_EQ(ServerClock(), fixed);
 }
 

@@ -1,6 +1,6 @@
 // Long statements never freeze the inquiry: while one runs the window shows that it is busy and
-// can cancel it (click or Esc); a cancelled search leaves the grid empty, and closing a window
-// while its statement runs ends it at once.
+// can cancel it (click or Esc); a cancelled search leaves the grid empty, closing a window while
+// its statement runs ends it at once, and the host may use its connection meanwhile.
 #include "loads/TF_ConsultaCargasExpedidasDetalhe.h"
 #include "platform/ui/busy_panel.h"
 #include "platform/ui/date_edit.h"
@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <functional>
 #include <string>
 #include <sqlite3.h>
@@ -27,13 +28,14 @@ using testing_support::services;
 class InquiryCancel : public loads_testing::InquiryWindow {
 protected:
     // Shadows an ERP table with a view whose rows never come: every statement reading the table
-    // runs until it is interrupted.
-    void makeEndless(const char *table)
+    // runs until it is interrupted, or until it has counted to `upTo`.
+    void makeEndless(const char *table, const QString &upTo = {})
     {
         const QString name = storedName(QLatin1String(table));
-        exec(QStringLiteral("create temp view \"%1\" as with recursive n(i) as (select 1 union all select i + 1 from n) "
+        const QString until = upTo.isEmpty() ? QString() : QStringLiteral(" where i < ") + upTo;
+        exec(QStringLiteral("create temp view \"%1\" as with recursive n(i) as (select 1 union all select i + 1 from n%2) "
                             "select t.* from (select max(i) from n) cross join main.\"%1\" t")
-                 .arg(name));
+                 .arg(name, until));
         shadowed << name;
     }
     void TearDown() override
@@ -50,12 +52,13 @@ protected:
 
     QStringList shadowed;
 
-private:
     sqlite3 *db() const { return static_cast<sqlite3 *>(handle.native); }
     void exec(const QString &sql)
     {
         ASSERT_EQ(sqlite3_exec(db(), sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db());
     }
+
+private:
     QString storedName(const QString &table)
     {
         const auto rows = hostRun(QStringLiteral("select name from sqlite_master where type = 'table' and lower(name) = :n"),
@@ -152,6 +155,40 @@ TEST_F(InquiryCancel, ACancelledSearchLeavesAnEmptyGridAndTheWindowUsable)
     EXPECT_TRUE(window->Qr_Romaneio.active());
     QTest::keyClick(window->Edt_Veiculo, Qt::Key_Escape);
     EXPECT_FALSE(window->isVisible());
+}
+
+// The host goes on using its connection from a timer while the inquiry's statement runs on the
+// worker: the connection is in SQLite's serialized mode, so each host statement waits for the step
+// in progress; all of them succeed and the inquiry brings its rows.
+TEST_F(InquiryCancel, TheHostsStatementsFromATimerWaitForTheInquiryAndBothSucceed)
+{
+    const int loads = window->Qr_Romaneio.recordCount();
+    exec(QStringLiteral("create temp table host_log (n integer)"));
+    makeEndless("QUARV_VEN.ROMANEIO", QStringLiteral("300000"));
+    int hostStatements = 0;
+    int whileBusy = 0;
+    QStringList failures;
+    QTimer hostTimer;
+    QObject::connect(&hostTimer, &QTimer::timeout, [&] {
+        BusyPanel *panel = panelOf(window.get());
+        whileBusy += panel && panel->busy();
+        ++hostStatements;
+        if (sqlite3_exec(db(), "insert into host_log values (1)", nullptr, nullptr, nullptr) != SQLITE_OK)
+            failures << QString::fromUtf8(sqlite3_errmsg(db()));
+    });
+    hostTimer.start(5);
+    window->B_Localiza->click();
+    hostTimer.stop();
+
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GE(whileBusy, 1);
+    EXPECT_EQ(window->Qr_Romaneio.recordCount(), loads);
+    EXPECT_TRUE(messages().isEmpty());
+    sqlite3_stmt *count = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db(), "select count(*) from host_log", -1, &count, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(count, 0), hostStatements);
+    sqlite3_finalize(count);
 }
 
 TEST_F(InquiryCancel, TheDetailWindowCancelsItsStatementOnEscAndEndsWhenClosedMeanwhile)

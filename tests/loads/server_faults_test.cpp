@@ -1,7 +1,8 @@
 // The inquiry on a PostgreSQL server that misbehaves while its window is open, on the module's own
 // connection (no host handle): the server restarted, a lock held by another session, the session
-// ended on the server, a long search cancelled with Esc. Each gives a clear message (a cancel
-// none), changes nothing, never crashes, and the next action works once the server is back.
+// ended on the server, a long search cancelled with Esc, the connection used by someone else while
+// a search waits. Each gives a clear message (a cancel none), changes nothing, never crashes, and
+// the next action works once the server is back.
 #include "loads/TF_ConsultaCargasExpedidas.h"
 #include "platform/core/errors.h"
 #include "platform/ui/error_hook.h"
@@ -20,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -88,6 +90,16 @@ protected:
         errors.clear();
         window->B_Localiza->click();
         return window->Qr_Romaneio.active() ? window->Qr_Romaneio.recordCount() : -1;
+    }
+    // Another session holds the loads' table while the next search waits for it up to a minute.
+    std::unique_ptr<OtherSession> lockLoadsForLong()
+    {
+        useLockTimeout(60);
+        DataModule_Library->Database1.close();  // the next connection takes the long timeout
+        auto other = std::make_unique<OtherSession>(server->name());
+        other->run("begin");
+        other->run("lock table quarv_ven.romaneio in access exclusive mode");
+        return other;
     }
     platform::db::ResultSet run(const QString &sql)
     {
@@ -161,11 +173,7 @@ TEST_F(ServerFaults, ALockHeldByAnotherSessionEndsTheStatementAfterTheTimeoutAnd
 TEST_F(ServerFaults, EscCancelsASearchWaitingOnTheServerAndLeavesTheWindowUsable)
 {
     const int loads = window->Qr_Romaneio.recordCount();
-    useLockTimeout(60);
-    DataModule_Library->Database1.close();  // the next connection takes the long timeout
-    OtherSession other(server->name());
-    other.run("begin");
-    other.run("lock table quarv_ven.romaneio in access exclusive mode");
+    const auto other = lockLoadsForLong();
     bool sawBusy = false;
     loads_testing::whenReady([&] { return loads_testing::showsBusy(window.get()); }, [&] {
         sawBusy = true;
@@ -176,8 +184,35 @@ TEST_F(ServerFaults, EscCancelsASearchWaitingOnTheServerAndLeavesTheWindowUsable
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->B_Localiza->isEnabled());
-    other.run("rollback");
+    other->run("rollback");
     EXPECT_EQ(search(), loads);
+}
+
+// The search waits on the server on the UI thread, which goes on handling events: a command sent
+// on the same connection from a timer meanwhile is refused by libpq itself, and the search brings
+// its rows once the other session lets go.
+TEST_F(ServerFaults, ACommandOnTheConnectionWhileTheSearchWaitsIsRefusedByLibpq)
+{
+    const int loads = window->Qr_Romaneio.recordCount();
+    const auto other = lockLoadsForLong();
+    QStringList refusals;
+    QTimer hostTimer;
+    QObject::connect(&hostTimer, &QTimer::timeout, [&] {
+        if (!loads_testing::panelOf(window.get()) || !loads_testing::panelOf(window.get())->busy())
+            return;
+        auto *conn = static_cast<PGconn *>(DataModule_Library->Database1.connection().handle().native);
+        if (!PQsendQuery(conn, "select 1"))
+            refusals << QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+        if (refusals.size() == 3)
+            other->run("rollback");
+    });
+    hostTimer.start(20);
+    EXPECT_EQ(search(), loads);
+    hostTimer.stop();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    ASSERT_GE(refusals.size(), 3);
+    for (const QString &refusal : refusals)
+        EXPECT_TRUE(refusal.startsWith(QLatin1String("another command is already in progress"))) << refusal.toStdString();
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 #include "module/module_startup.h"
 #include "module/show_module_window.h"
 #include "platform/core/entry_status.h"
-#include "platform/sqlite/server_clock.h"
+#include "platform/db/server_clock.h"
 #include "session/data_module_library.h"
 #include "tests/support/module_fixture.h"
 #include "tests/support/recording_services.h"
@@ -30,7 +30,7 @@ protected:
     void setClocks(int offsetSeconds)
     {
         const DateTime server = DateTime::fromQDateTime(QDateTime(QDate(2024, 5, 10), QTime(12, 0)));
-        platform::sqlite::setClock([server] { return server; });
+        platform::db::setClock([server] { return server; });
         workstationClock = [server, offsetSeconds] { return DateTime(server.days() + offsetSeconds / 86400.0); };
     }
     void openInquiry(bool modal)
@@ -119,7 +119,7 @@ TEST_F(EntryPoints, TheInquiryShowsWhatTheInstallationSwitchesOn)
 TEST_F(EntryPoints, ModelessSkipsTheCheckButReadsTheClockOnce)
 {
     int serverReads = 0;
-    platform::sqlite::setClock([&serverReads] {
+    platform::db::setClock([&serverReads] {
         ++serverReads;
         return DateTime::fromDate(2024, 5, 10);
     });

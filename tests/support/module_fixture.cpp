@@ -2,7 +2,7 @@
 
 #include "module/module_startup.h"
 #include "platform/core/entry_status.h"
-#include "platform/sqlite/server_clock.h"
+#include "platform/db/server_clock.h"
 
 namespace testing_support {
 
@@ -17,7 +17,7 @@ void ModuleFixture::SetUp()
 void ModuleFixture::TearDown()
 {
     ModuleRelease();
-    platform::sqlite::setClock({});
+    platform::db::setClock({});
 }
 
 void ModuleFixture::bind()

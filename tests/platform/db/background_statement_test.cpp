@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sqlite3.h>
 
 using platform::Abort;
 using platform::BackgroundTask;
@@ -95,6 +96,24 @@ TEST_F(BackgroundStatementTest, DestroyingTheTaskWhileItWaitsStopsTheWorker)
     // no worker is left on the connection.
     EXPECT_THROW(runInBackground(kEndless, [&](const TaskControl &, std::chrono::milliseconds) { task.reset(); }), Abort);
     EXPECT_EQ(scalar(QStringLiteral("select 3 from dual")), 3);
+}
+
+// Only a connection with SQLite's own mutex (serialized mode) is handed to a worker: a host's call
+// on it then waits for the step in progress. A host's handle opened without the mutex keeps our
+// statements on the calling thread.
+TEST(BackgroundStatementThreads, OnlyASerializedConnectionRunsOnAWorker)
+{
+    QTemporaryDir dir;
+    const QByteArray file = dir.filePath(QStringLiteral("t.db")).toUtf8();
+    EXPECT_TRUE(platform::db::openConnection(QString::fromUtf8(file))->runsOnWorkerThreads());
+    for (const auto &[mode, worker] : {std::pair{SQLITE_OPEN_FULLMUTEX, true}, std::pair{SQLITE_OPEN_NOMUTEX, false}}) {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | mode, nullptr),
+                  SQLITE_OK);
+        const cargas_db_handle handle{CARGAS_DB_HANDLE_MAGIC, CARGAS_DB_HANDLE_VERSION, CARGAS_ENGINE_SQLITE, db};
+        EXPECT_EQ(platform::db::adoptConnection(&handle)->runsOnWorkerThreads(), worker) << mode;
+        sqlite3_close(db);
+    }
 }
 
 } // namespace

@@ -3,9 +3,9 @@
 // Every case is a trap where one of the engines differs from Oracle on its own.
 #include "platform/core/errors.h"
 #include "platform/db/engine.h"
+#include "platform/db/server_clock.h"
 #include "platform/postgres/postgres_engine.h"
 #include "platform/sqlite/script.h"
-#include "platform/sqlite/server_clock.h"
 #include "platform/sqlite/server_routines.h"
 #include "tests/support/postgres_cluster.h"
 #include "tests/support/variant_printer.h"
@@ -159,7 +159,7 @@ protected:
         )"));
     }
 
-    void TearDown() override { platform::sqlite::setClock({}); }
+    void TearDown() override { platform::db::setClock({}); }
 
     // The same routines the PostgreSQL database gets above, for the embedded engine.
     static void registerSqliteRoutines()
@@ -278,7 +278,7 @@ TEST_P(Dialect, DatesKeepTheirTimeAndNumbersTheirFraction)
 
 TEST_P(Dialect, SysdateReadsTheEnginesClock)
 {
-    platform::sqlite::setClock([] { return DateTime::fromQDateTime(QDateTime(QDate(2061, 7, 20), QTime(10, 0, 5))); });
+    platform::db::setClock([] { return DateTime::fromQDateTime(QDateTime(QDate(2061, 7, 20), QTime(10, 0, 5))); });
     EXPECT_EQ(scalar(QStringLiteral("sysdate")), date(2061, 7, 20, 10, 0, 5));
     EXPECT_EQ(scalar(QStringLiteral("trunc(sysdate) - 1")), date(2061, 7, 19));
 }

@@ -1,12 +1,16 @@
 // The server engine itself: opening by connection string, binding, result types, errors, lock
-// waits, cancelling, adopting a host's connection and reusing prepared statements.
+// waits, cancelling, waiting on the calling thread while a host uses the connection, adopting a
+// host's connection and reusing prepared statements.
+#include "platform/core/background_task.h"
 #include "platform/core/errors.h"
+#include "platform/db/background_statement.h"
 #include "platform/db/engine.h"
 #include "platform/postgres/postgres_engine.h"
 #include "tests/support/postgres_cluster.h"
 #include "tests/support/variant_printer.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <thread>
@@ -133,7 +137,7 @@ TEST_F(PostgresEngine, LockWaitBeyondTheTimeoutFailsWithTheSharedMessage)
 
 TEST_F(PostgresEngine, InterruptFromAnotherThreadCancelsTheStatementOthersWait)
 {
-    ASSERT_TRUE(db->runsOnWorkerThreads());
+    // As the command line's Ctrl-C does: the statement waits on its thread, the cancel comes from another.
     QString message;
     std::thread worker([&] { message = errorOf([&] { db->run(QStringLiteral("select pg_sleep(30)"), {}); }); });
     QElapsedTimer timer;
@@ -160,6 +164,76 @@ TEST_F(PostgresEngine, InterruptFromAnotherThreadCancelsTheStatementOthersWait)
                     .startsWith(QStringLiteral("O comando excedeu o tempo máximo")));
     PQclear(PQexec(server, "set statement_timeout = 0"));
     EXPECT_EQ(value(QStringLiteral("select 1 as um")), Variant(std::int64_t(1)));
+}
+
+// Under a window's busy task the statement stays on the UI thread, which handles events while the
+// server works: a host that uses the connection from a timer meanwhile gets libpq's own refusal
+// (or waits for the statement), never a second thread on the PGconn; a cancel ends the statement.
+TEST_F(PostgresEngine, ABusyTasksStatementWaitsOnTheCallingThreadWhileTheHostIsRefused)
+{
+    EXPECT_FALSE(db->runsOnWorkerThreads());
+    ASSERT_TRUE(db->waitsHandlingEvents());
+    auto *host = static_cast<PGconn *>(db->handle().native);
+    QStringList refusals;
+    QTimer hostTimer;
+    QObject::connect(&hostTimer, &QTimer::timeout, [&] {
+        if (!PQsendQuery(host, "select 1"))
+            refusals << QString::fromUtf8(PQerrorMessage(host)).trimmed();
+    });
+    platform::BackgroundTask task;
+    const auto runHere = [&](const QString &sql, const platform::BackgroundTask::Tick &tick) {
+        ResultSet result;
+        const std::thread::id caller = std::this_thread::get_id();
+        task.run(
+            [&](platform::TaskControl &control) {
+                EXPECT_EQ(std::this_thread::get_id(), caller);
+                result = platform::db::runCancellable(*db, sql, {}, control);
+            },
+            tick, 20ms, 10ms, platform::WorkThread::Caller);
+        return result;
+    };
+
+    int ticks = 0;
+    hostTimer.start(10);
+    const ResultSet answer = runHere(QStringLiteral("select pg_sleep(0.5), 42 as answer from dual"),
+                                     [&](const platform::TaskControl &, std::chrono::milliseconds) { ++ticks; });
+    hostTimer.stop();
+    EXPECT_EQ(answer.rows.at(0).at(1), Variant(std::int64_t(42)));
+    EXPECT_GE(ticks, 1) << "events were handled while the server worked";
+    ASSERT_FALSE(refusals.isEmpty());
+    for (const QString &refusal : refusals)
+        EXPECT_TRUE(refusal.startsWith(QLatin1String("another command is already in progress"))) << refusal.toStdString();
+
+    // A host's synchronous PQexec waits for the statement and takes its result: the statement says so.
+    QString hostAnswer;
+    QTimer::singleShot(50, [&] {
+        PGresult *result = PQexec(host, "select 7");
+        hostAnswer = QString::fromUtf8(PQgetvalue(result, 0, 0));
+        PQclear(result);
+    });
+    try {
+        runHere(QStringLiteral("select pg_sleep(0.3) from dual"), {});
+        ADD_FAILURE() << "the statement's result was taken by the host";
+    } catch (const DatabaseError &error) {
+        EXPECT_TRUE(error.message().contains(QLatin1String("usada por outra parte do sistema"))) << error.what();
+    }
+    EXPECT_EQ(hostAnswer, QStringLiteral("7"));
+
+    EXPECT_THROW(runHere(QStringLiteral("select pg_sleep(60) from dual"),
+                         [&](const platform::TaskControl &, std::chrono::milliseconds) { task.cancel(); }),
+                 platform::Abort);
+    EXPECT_EQ(value(QStringLiteral("select 1 as um")), Variant(std::int64_t(1)));
+
+    // A task destroyed while its statement waits (its window gone) cancels it and unwinds silently.
+    auto owner = std::make_unique<platform::BackgroundTask>();
+    EXPECT_THROW(owner->run(
+                     [&](platform::TaskControl &control) {
+                         platform::db::runCancellable(*db, QStringLiteral("select pg_sleep(60) from dual"), {}, control);
+                     },
+                     [&](const platform::TaskControl &, std::chrono::milliseconds) { owner.reset(); }, 20ms, 10ms,
+                     platform::WorkThread::Caller),
+                 platform::Abort);
+    EXPECT_EQ(value(QStringLiteral("select 2 as dois")), Variant(std::int64_t(2)));
 }
 
 TEST_F(PostgresEngine, BlockRunsAllOrNoneAlsoInsideTheCallersTransaction)

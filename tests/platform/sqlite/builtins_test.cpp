@@ -3,8 +3,8 @@
 // dialect suite in tests/platform/postgres.
 #include "platform/core/errors.h"
 #include "platform/db/engine.h"
+#include "platform/db/server_clock.h"
 #include "platform/sqlite/oracle_format.h"
-#include "platform/sqlite/server_clock.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -90,9 +90,8 @@ TEST(Builtins, MasksThatChangeFromRowToRowAreReadForEachRow)
 // What a TO_DATE mask leaves out, and the century of a two-digit RR year, come from the clock.
 TEST(Builtins, ToDateTakesWhatTheMaskLeavesOutFromTheClock)
 {
-    namespace of = platform::sqlite;
     auto db = openConnection(QStringLiteral(":memory:"));
-    of::setClock([] { return DateTime::fromQDateTime(QDateTime(QDate(2061, 7, 20), QTime(10, 0))); });
+    platform::db::setClock([] { return DateTime::fromQDateTime(QDateTime(QDate(2061, 7, 20), QTime(10, 0))); });
     const ScalarCase cases[] = {
         {"TO_DATE('15', 'DD')", date(2061, 7, 15)},
         {"TO_DATE('15/03', 'DD/MM')", date(2061, 3, 15)},
@@ -102,7 +101,7 @@ TEST(Builtins, ToDateTakesWhatTheMaskLeavesOutFromTheClock)
     };
     for (const ScalarCase &c : cases)
         EXPECT_EQ(scalar(*db, QString::fromUtf8(c.expression)), c.expected) << c.expression;
-    of::setClock({});
+    platform::db::setClock({});
 }
 
 // Dates beyond Oracle's calendar (or not a number at all) are refused, never read past the month

@@ -1,9 +1,9 @@
 // Server routines, anonymous blocks, roles, the SYSDATE clock and per-connection state.
 #include "platform/core/errors.h"
 #include "platform/db/engine.h"
+#include "platform/db/server_clock.h"
 #include "platform/sqlite/schema_names.h"
 #include "platform/sqlite/script.h"
-#include "platform/sqlite/server_clock.h"
 #include "platform/sqlite/server_routines.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,8 @@ using platform::DatabaseError;
 using platform::DateTime;
 using platform::Variant;
 using namespace platform::sqlite;
+using platform::db::setClock;
+using platform::db::sysdate;
 
 namespace {
 
