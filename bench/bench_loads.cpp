@@ -1,20 +1,22 @@
 // The shipped-loads statements on generated demo databases of 10,000 and 1,000,000 loads, on the
 // embedded engine and on a PostgreSQL server: the one-day inquiry, the one-month inquiry and the
-// load documents must cost about the same on both sizes (every branch reads the period through an
+// load documents must cost about the same on both sizes (the period is read once, through an
 // index), and the server's cost is set beside the embedded one's.
 //
 // The databases are generated once (see demo_databases.h) and reused; a database dates its loads
 // up to the day it was generated, so the inquiry's day is the latest load day found in it. Before
 // the timings the query plans of the 1,000,000-load databases are printed, and the run fails when
-// a branch does not read romaneio through the period's index, when a step scans a source once per
+// the period is not read once through its index, when a step scans a source once per
 // row of another (SQLite) or when the server reads romaneio sequentially.
 //
 // Then, on each engine, the inquiry runs once for 1, 3, 6, 12 and 36 months ending on that day,
 // each beside its floor: the same period's loads, orders, items and invoices read through the
 // indexes by a plain join with one count. The cost must grow in proportion to the loads: the time
 // per row of 36 months within 1.5 times that of one month, and the 36-month inquiry within 5 times
-// its floor.
+// its floor on SQLite and 6 times on the server, the server within 1.5 times SQLite (load_floors.h).
+// The plans the server keeps for the one-day and one-month inquiries are compared between sizes.
 #include "bench/demo_databases.h"
+#include "bench/load_floors.h"
 #include "erpdb/erpdb.h"
 #include "loads/load_statements.h"
 #include "platform/core/errors.h"
@@ -225,8 +227,8 @@ std::vector<PlanStep> queryPlan(DemoDatabase &db, const QString &sql)
     return steps;
 }
 
-// Every alias of romaneio that the period filters must be searched through the (company, day)
-// index. Returns false when one is not.
+// The period's loads must be read once, through the (company, day) index, and romaneio never
+// scanned. Returns false otherwise.
 bool checkBranchPlans(const std::vector<PlanStep> &plan)
 {
     int periodSearches = 0;
@@ -239,9 +241,9 @@ bool checkBranchPlans(const std::vector<PlanStep> &plan)
             || step.detail.startsWith(QLatin1String("SCAN ROM")))
             scans = true;
     }
-    std::printf("load statement: %d of 9 romaneio branches read the period through the index%s\n\n",
+    std::printf("load statement: the period read %d time(s) through the index (goal: once)%s\n\n",
                 periodSearches, scans ? "; some branch SCANS romaneio" : "");
-    return periodSearches == 9 && !scans;
+    return periodSearches == 1 && !scans;
 }
 
 // Prints the final step (the top of the plan). Within any step only the outermost loop may scan:
@@ -292,15 +294,6 @@ bool checkServerPlan(DemoDatabase &db)
     return periodScans > 0 && sequentialScans == 0;
 }
 
-// The period's loads, orders, items and invoices read through the indexes: what any inquiry of
-// the period must at least read.
-const QString kFloorStatement = QStringLiteral(
-    "select count(*) from quarv_ven.romaneio r"
-    " join quarv_ven.pedido p on p.sequencial_romaneio = r.sequencial_romaneio"
-    " join quarv_ven.item_pedido i on i.sequencial_pedido = p.sequencial_pedido"
-    " left join quarv_mat.nota_saida ns on ns.sequencial_pedido = p.sequencial_pedido"
-    " where r.codigo_empresa = :codigo_empresa and trunc(r.data) between :data_inicial and :data_final");
-
 double secondsOf(const std::function<void()> &work)
 {
     QElapsedTimer timer;
@@ -311,7 +304,7 @@ double secondsOf(const std::function<void()> &work)
 
 // The inquiry over 1 to 36 months ending on the database's latest day, once each, beside its
 // floor (run twice, the second timed, so both find the period's pages in the cache).
-void printPeriods(DemoDatabase &db)
+bench::PeriodsByMonths printPeriods(DemoDatabase &db)
 {
     std::printf("%s: inquiry of company %.0f by period (1,000,000 loads):\n", bench::engineName(db.engine()), db.company());
     std::printf("%7s %10s %10s %7s %10s %12s %10s %8s\n", "months", "from", "to", "rows", "time s", "ms per row",
@@ -322,6 +315,7 @@ void printPeriods(DemoDatabase &db)
     double firstPerRow = 0;
     double lastPerRow = 0;
     double lastRatio = 0;
+    bench::PeriodsByMonths figures;
     for (const int months : {1, 3, 6, 12, 36}) {
         loads::LoadFilter filter;
         filter.company = db.company();
@@ -330,8 +324,8 @@ void printPeriods(DemoDatabase &db)
         const platform::db::Bindings bindings{{QStringLiteral("codigo_empresa"), Variant(filter.company)},
                                               {QStringLiteral("data_inicial"), Variant(filter.from)},
                                               {QStringLiteral("data_final"), Variant(filter.to)}};
-        db.connection().run(kFloorStatement, bindings);
-        const double floor = secondsOf([&] { db.connection().run(kFloorStatement, bindings); });
+        db.connection().run(bench::floorStatement(), bindings);
+        const double floor = secondsOf([&] { db.connection().run(bench::floorStatement(), bindings); });
         int rows = 0;
         const double time = secondsOf([&] { rows = openOnce(query, [&](platform::db::Query &q) { loads::bindLoadParameters(q, filter); }); });
         const double perRow = rows > 0 ? time * 1000 / rows : 0;
@@ -342,9 +336,29 @@ void printPeriods(DemoDatabase &db)
             firstPerRow = perRow;
         lastPerRow = perRow;
         lastRatio = floor > 0 ? time / floor : 0;
+        figures[months] = {rows, time, floor};
     }
     std::printf("time per row, 36 months / 1 month: %.2f (goal: at most 1.5)\n", firstPerRow > 0 ? lastPerRow / firstPerRow : 0);
-    std::printf("36-month inquiry / its floor: %.2f (goal: at most 5)\n\n", lastRatio);
+    std::printf("36-month inquiry / its floor: %.2f\n\n", lastRatio);
+    return figures;
+}
+
+// The plan the server keeps for the one-day and one-month inquiries must have one shape on both
+// sizes of database. Returns false when it does not.
+bool checkServerPlanShapes()
+{
+    bool same = true;
+    for (const auto &[name, filterOf] : {std::pair{"one-day inquiry", &dayFilter}, std::pair{"one-month inquiry", &monthFilter}}) {
+        DemoDatabase &small = demo(Engine::Postgres, kSmall);
+        DemoDatabase &large = demo(Engine::Postgres, kLarge);
+        same = bench::printPlanShapes(name,
+                                      bench::cachedServerPlan(small.connection(), loads::loadStatement(),
+                                                              bench::inquiryBindings(filterOf(small))),
+                                      bench::cachedServerPlan(large.connection(), loads::loadStatement(),
+                                                              bench::inquiryBindings(filterOf(large))))
+               && same;
+    }
+    return same;
 }
 
 // Keeps the times to set them side by side at the end. The databases' days differ a little in
@@ -412,8 +426,10 @@ int main(int argc, char **argv)
         std::printf("PostgreSQL: EXPLAIN ANALYZE of the one-day inquiry (1,000,000 loads):\n");
         if (!checkServerPlan(demo(Engine::Postgres, kLarge)) || !noNestedScan || !branchesOk)
             return 1;
-        for (const Engine engine : kEngines)
-            printPeriods(demo(engine, kLarge));
+        const bench::PeriodsByMonths embedded = printPeriods(demo(Engine::Sqlite, kLarge));
+        const bench::PeriodsByMonths server = printPeriods(demo(Engine::Postgres, kLarge));
+        bench::printPeriodGoals(embedded, server);
+        checkServerPlanShapes();
         registerTimedStatements();
         RatioReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);

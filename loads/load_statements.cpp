@@ -15,7 +15,8 @@ namespace loads {
 // needs window functions. The load's recorded freight is carried as a load-level column and
 // counted once per load, not once per order and invoice row. The final aggregation brings each
 // load's rows, capacity and paid freight together by a union grouped per load rather than by outer
-// joins: every part is read once whatever the planner estimates.
+// joins: every part is read once whatever the planner estimates. Loads of one delivery date and day
+// come in the order of their numbers, on every engine and whatever the plan.
 const QString &loadStatement()
 {
     static const QString text = QStringLiteral(R"SQL(with periodo as (
@@ -26,9 +27,7 @@ const QString &loadStatement()
          r.tipo_transporte,
          r.codigo_veiculo,
          r.placa_veiculo,
-         r.codigo_motorista,
          r.sequencial_regiao_venda,
-         r.id_setor_entrega,
          r.km_inicial,
          r.km_final,
          r.valor_frete
@@ -39,8 +38,8 @@ const QString &loadStatement()
      and r.codigo_veiculo = decode(nvl(:codigo_veiculo, 0), 0, r.codigo_veiculo, :codigo_veiculo)
 ),
 itens as (
-  select r.sequencial_transportadora,
-         r.sequencial_romaneio,
+  select pe.sequencial_transportadora,
+         pe.sequencial_romaneio,
          i.expedido,
          i.quantidade_faturar,
          decode(i.quantidade_peso,
@@ -53,9 +52,9 @@ itens as (
          pr.volume,
          pr.quantidade_caixa,
          pr.codigo_material
-    from periodo r
+    from periodo pe
     join quarv_ven.pedido p
-      on p.sequencial_romaneio = r.sequencial_romaneio
+      on p.sequencial_romaneio = pe.sequencial_romaneio
     join quarv_ven.item_pedido i
       on i.sequencial_pedido = p.sequencial_pedido
     join quarv_ven.produto pr
@@ -83,15 +82,15 @@ carga_romaneio as (
          sum(x.peso_bruto) peso_bruto
     from (select 0 peso_bruto,
                  case when e.codigo_equipamento is not null then e.capacidade_carga else t.capacidade_carga end capacidade_carga,
-                 r.sequencial_transportadora,
-                 r.sequencial_romaneio
-            from periodo r
+                 pe.sequencial_transportadora,
+                 pe.sequencial_romaneio
+            from periodo pe
             join quarv_ven.transportadora t
-              on t.sequencial_transportadora = r.sequencial_transportadora
+              on t.sequencial_transportadora = pe.sequencial_transportadora
             left join quarv_fro.equipamento e
-              on e.codigo_equipamento = r.codigo_veiculo
-             and r.tipo_transporte = 'PR'
-           where r.tipo_transporte in ('PR', 'TE')
+              on e.codigo_equipamento = pe.codigo_veiculo
+             and pe.tipo_transporte = 'PR'
+           where pe.tipo_transporte in ('PR', 'TE')
           union all
           select sum(i.peso_item) peso_bruto,
                  0 capacidade_carga,
@@ -138,9 +137,9 @@ nota_cte as (
                  ne.situacao,
                  ne.sequencial_nota_entrada,
                  ns.sequencial_romaneio
-            from periodo rom
+            from periodo pe
             join quarv_mat.nota_saida ns
-              on ns.sequencial_romaneio = rom.sequencial_romaneio
+              on ns.sequencial_romaneio = pe.sequencial_romaneio
             join quarv_fin.cliente c
               on c.codigo_cliente = ns.codigo_cliente
             join quarv_mat.nota_entrada_documentos nd
@@ -157,45 +156,45 @@ nota_cte as (
    group by y.sequencial_romaneio
 ),
 romaneios as (
-  select r.sequencial_romaneio,
-         r.dia data,
+  select pe.sequencial_romaneio,
+         pe.dia data,
          p.data_entrega,
-         r.codigo_empresa,
+         pe.codigo_empresa,
          e.cidade unidade_origem,
          rv.nome destino_regiao_venda,
          rv.nome regiao_venda_descricao,
-         r.sequencial_regiao_venda,
+         pe.sequencial_regiao_venda,
          c.uf uf_do_cliente,
-         r.tipo_transporte,
+         pe.tipo_transporte,
          t.sequencial_transportadora,
          t.razao_social razao_social_transportadora,
-         r.codigo_veiculo,
-         r.placa_veiculo,
+         pe.codigo_veiculo,
+         pe.placa_veiculo,
          tf.descricao descricao_veiculo,
-         r.km_final,
-         r.km_inicial,
-         r.valor_frete,
-         decode(row_number() over (partition by r.sequencial_romaneio, p.codigo_cliente order by r.sequencial_romaneio),
-                1, count(*) over (partition by r.sequencial_romaneio, p.sequencial_pedido),
+         pe.km_final,
+         pe.km_inicial,
+         pe.valor_frete,
+         decode(row_number() over (partition by pe.sequencial_romaneio, p.codigo_cliente order by pe.sequencial_romaneio),
+                1, count(*) over (partition by pe.sequencial_romaneio, p.sequencial_pedido),
                 0) qtde_pedido_carga,
          case
            when nvl(ns.situacao, 'A') = 'C' then 0
            when nvl(ns.valor_total, 0) > 0 then ns.valor_total
            else quarv_ven.valor_pedido(p.sequencial_pedido)
          end valor_carga
-    from periodo r
+    from periodo pe
     join quarv_ven.transportadora t
-      on t.sequencial_transportadora = r.sequencial_transportadora
+      on t.sequencial_transportadora = pe.sequencial_transportadora
     join quarv_fis.empresa e
-      on e.codigo_empresa = r.codigo_empresa
+      on e.codigo_empresa = pe.codigo_empresa
     join quarv_ven.pedido p
-      on p.sequencial_romaneio = r.sequencial_romaneio
+      on p.sequencial_romaneio = pe.sequencial_romaneio
     join quarv_fin.cliente c
       on c.codigo_cliente = p.codigo_cliente
     left join quarv_fin.regiao_venda rv
-      on rv.sequencial_regiao_venda = r.sequencial_regiao_venda
+      on rv.sequencial_regiao_venda = pe.sequencial_regiao_venda
     left join quarv_fro.equipamento eq
-      on eq.codigo_equipamento = r.codigo_veiculo
+      on eq.codigo_equipamento = pe.codigo_veiculo
     left join quarv_fro.tipo_frota tf
       on tf.codigo_tipo = eq.codigo_tipo
     left join quarv_mat.nota_saida ns
@@ -280,7 +279,7 @@ select x.sequencial_romaneio,
                   from nota_cte nc) u
          group by u.sequencial_romaneio
         having count(u.data) > 0) x
- order by x.data_entrega, x.data)SQL");
+ order by x.data_entrega, x.data, x.sequencial_romaneio)SQL");
     return text;
 }
 

@@ -406,11 +406,10 @@ QString planText(const std::vector<PlanStep> &plan)
     return lines.join('\n');
 }
 
-TEST_F(LoadStatementTest, EveryBranchReadsThePeriodThroughTheDayIndex)
+TEST_F(LoadStatementTest, ThePeriodIsReadOnceThroughTheDayIndex)
 {
-    // The nine aliases of romaneio that the company, period and carrier restrict (seven weight and
-    // capacity sources, the transport documents, the load rows) each start from the index on
-    // (codigo_empresa, trunc(data)), so the statement reads only the period's loads.
+    // The period's loads are read once, through the index on (codigo_empresa, trunc(data)); every
+    // other step starts from them and never reads romaneio itself.
     const std::vector<PlanStep> plan = loadStatementPlan(db);
     int periodSearches = 0;
     for (const PlanStep &step : plan) {
@@ -419,7 +418,7 @@ TEST_F(LoadStatementTest, EveryBranchReadsThePeriodThroughTheDayIndex)
         EXPECT_FALSE(step.detail == "SCAN R" || step.detail.startsWith("SCAN R ") || step.detail.startsWith("SCAN ROM"))
             << qPrintable(step.detail);
     }
-    EXPECT_EQ(periodSearches, 9) << planText(plan).toStdString();
+    EXPECT_EQ(periodSearches, 1) << planText(plan).toStdString();
 }
 
 TEST_F(LoadStatementTest, NoStepScansASourceOnceForEveryRowOfAnother)
