@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace bench {
@@ -87,17 +88,27 @@ CachedPlan cachedServerPlan(platform::db::Connection &connection, const QString 
     const auto translation = platform::postgres::translate(sql);
     const platform::postgres::Statement &statement = translation->statements.at(0);
     std::vector<platform::Variant> values;
-    QStringList placeholders;
     for (const QString &parameter : statement.parameters) {
         const auto value = std::find_if(bindings.begin(), bindings.end(),
                                         [&](const auto &binding) { return binding.first.toUpper() == parameter; });
         if (value == bindings.end())
             throw platform::Error(QStringLiteral("plan cache: no value for :") + parameter);
         values.push_back(value->second);
-        placeholders << QLatin1Char('$') + QString::number(placeholders.size() + 1);
     }
     const platform::postgres::ParameterValues parameters(values);
     auto *server = static_cast<PGconn *>(connection.handle().native);
+    // EXPLAIN EXECUTE takes its arguments as literals, each coerced to the prepared parameter's type.
+    QStringList arguments;
+    for (int i = 0; i < parameters.count(); ++i) {
+        const char *text = parameters.texts()[i];
+        if (!text) {
+            arguments << QStringLiteral("null");
+            continue;
+        }
+        char *literal = PQescapeLiteral(server, text, std::strlen(text));
+        arguments << QString::fromUtf8(literal);
+        PQfreemem(literal);
+    }
     checked(server, PQprepare(server, kShapeStatement, statement.text.toUtf8().constData(), parameters.count(),
                               parameters.types()));
     CachedPlan plan;
@@ -106,10 +117,9 @@ CachedPlan cachedServerPlan(platform::db::Connection &connection, const QString 
             checked(server, PQexecPrepared(server, kShapeStatement, parameters.count(), parameters.texts(), nullptr,
                                            nullptr, 0));
         const QByteArray explain = QStringLiteral("explain (costs off) execute %1(%2)")
-                                       .arg(QLatin1String(kShapeStatement), placeholders.join(QLatin1String(", ")))
+                                       .arg(QLatin1String(kShapeStatement), arguments.join(QLatin1String(", ")))
                                        .toUtf8();
-        const Result lines = checked(server, PQexecParams(server, explain.constData(), parameters.count(), parameters.types(),
-                                                          parameters.texts(), nullptr, nullptr, 0));
+        const Result lines = checked(server, PQexec(server, explain.constData()));
         for (int row = 0; row < PQntuples(lines.get()); ++row)
             plan.lines << QString::fromUtf8(PQgetvalue(lines.get(), row, 0));
         const Result kind = checked(server, PQexec(server, "select generic_plans > 0 from pg_prepared_statements"

@@ -4,19 +4,25 @@
 
 namespace loads {
 
-// The period's loads are read once, through the index on (codigo_empresa, trunc(data)), into
-// periodo (with the load's day, converted once per load); the items of their orders once, into
-// itens. Every capacity and weight source, the transport documents and the load rows start from
-// these, so the cost follows the period's loads and their items. The weight sources keep their own
-// groupings and their order in the union: each load's weight then adds the same terms in the same
-// order as the sources read one by one would, to the last digit. The own-transport and contracted
-// capacities are one branch: a load has one transport type and its vehicle at most one row. The
-// greatest delivery date and state are taken by the final grouping; only the deliveries count
-// needs window functions. The load's recorded freight is carried as a load-level column and
-// counted once per load, not once per order and invoice row. The final aggregation brings each
-// load's rows, capacity and paid freight together by a union grouped per load rather than by outer
-// joins: every part is read once whatever the planner estimates. Loads of one delivery date and day
-// come in the order of their numbers, on every engine and whatever the plan.
+// The period's loads are read through the index on (codigo_empresa, trunc(data)) into periodo
+// (with the load's day, converted once per load), and the items of their orders once, into itens;
+// the capacity and weight sources and the load rows start from these, so the cost follows the
+// period's loads and their items. The transport documents read the period on their own: from the
+// materialised loads the embedded engine would build a filter over every transport document link
+// first, whatever the period. The weight sources keep their own groupings and their order in the
+// union: each load's weight then adds the same terms in the same order as the sources read one by
+// one would, to the last digit. The own-transport and contracted capacities are one branch: a load
+// has one transport type and its vehicle at most one row. The greatest delivery date and state are
+// taken by the final grouping; only the deliveries count needs window functions. The load's
+// recorded freight is carried as a load-level column and counted once per load, not once per order
+// and invoice row. The final aggregation brings each load's rows, capacity and paid freight
+// together by a union grouped per load rather than by outer joins: every part is read once whatever
+// the planner estimates. Loads of one delivery date and day come in the order of their numbers.
+//
+// The company and the period reach the filters through one-row sub-selects: the server then plans
+// the period with the same estimate whatever the values, so the plan it makes for one execution
+// costs what its generic plan costs, and after a few executions it keeps the generic plan on a
+// table of any size instead of planning the statement again at every execution.
 const QString &loadStatement()
 {
     static const QString text = QStringLiteral(R"SQL(with periodo as (
@@ -32,8 +38,9 @@ const QString &loadStatement()
          r.km_final,
          r.valor_frete
     from quarv_ven.romaneio r
-   where r.codigo_empresa = :codigo_empresa
-     and trunc(r.data) between :data_inicial and :data_final
+   where r.codigo_empresa = (select case when 1 = 1 then :codigo_empresa else 0 end from dual)
+     and trunc(r.data) between (select case when 1 = 1 then :data_inicial else sysdate end from dual)
+                           and (select case when 1 = 1 then :data_final else sysdate end from dual)
      and r.sequencial_transportadora = decode(nvl(:sequencial_transportadora, 0), 0, r.sequencial_transportadora, :sequencial_transportadora)
      and r.codigo_veiculo = decode(nvl(:codigo_veiculo, 0), 0, r.codigo_veiculo, :codigo_veiculo)
 ),
@@ -137,9 +144,9 @@ nota_cte as (
                  ne.situacao,
                  ne.sequencial_nota_entrada,
                  ns.sequencial_romaneio
-            from periodo pe
+            from quarv_ven.romaneio rom
             join quarv_mat.nota_saida ns
-              on ns.sequencial_romaneio = pe.sequencial_romaneio
+              on ns.sequencial_romaneio = rom.sequencial_romaneio
             join quarv_fin.cliente c
               on c.codigo_cliente = ns.codigo_cliente
             join quarv_mat.nota_entrada_documentos nd
@@ -150,7 +157,11 @@ nota_cte as (
               on ne.sequencial_nota_entrada = nd.sequencial_nota_entrada
             join quarv_fis.modelo_documento_efd md
               on md.id_modelo_documento_efd = ne.id_modelo_documento_efd
-           where md.codigo = '57'
+           where rom.codigo_empresa = (select case when 1 = 1 then :codigo_empresa else 0 end from dual)
+             and trunc(rom.data) between (select case when 1 = 1 then :data_inicial else sysdate end from dual)
+                                     and (select case when 1 = 1 then :data_final else sysdate end from dual)
+             and rom.sequencial_transportadora = decode(nvl(:sequencial_transportadora, 0), 0, rom.sequencial_transportadora, :sequencial_transportadora)
+             and md.codigo = '57'
            group by md.codigo, ne.especie, ne.serie, ne.nota_entrada, ne.data_emissao, ne.valor_total, ne.situacao,
                     ne.sequencial_nota_entrada, ns.sequencial_romaneio) y
    group by y.sequencial_romaneio

@@ -406,10 +406,11 @@ QString planText(const std::vector<PlanStep> &plan)
     return lines.join('\n');
 }
 
-TEST_F(LoadStatementTest, ThePeriodIsReadOnceThroughTheDayIndex)
+TEST_F(LoadStatementTest, ThePeriodIsReadTwiceThroughTheDayIndex)
 {
-    // The period's loads are read once, through the index on (codigo_empresa, trunc(data)); every
-    // other step starts from them and never reads romaneio itself.
+    // The period's loads are read through the index on (codigo_empresa, trunc(data)) once for the
+    // loads' own rows, capacities and weights and once for their transport documents; no step
+    // scans romaneio.
     const std::vector<PlanStep> plan = loadStatementPlan(db);
     int periodSearches = 0;
     for (const PlanStep &step : plan) {
@@ -418,7 +419,7 @@ TEST_F(LoadStatementTest, ThePeriodIsReadOnceThroughTheDayIndex)
         EXPECT_FALSE(step.detail == "SCAN R" || step.detail.startsWith("SCAN R ") || step.detail.startsWith("SCAN ROM"))
             << qPrintable(step.detail);
     }
-    EXPECT_EQ(periodSearches, 1) << planText(plan).toStdString();
+    EXPECT_EQ(periodSearches, 2) << planText(plan).toStdString();
 }
 
 TEST_F(LoadStatementTest, NoStepScansASourceOnceForEveryRowOfAnother)
