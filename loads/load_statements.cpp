@@ -39,8 +39,8 @@ const QString &loadStatement()
          r.valor_frete
     from quarv_ven.romaneio r
    where r.codigo_empresa = (select case when 1 = 1 then :codigo_empresa else 0 end from dual)
-     and trunc(r.data) between (select case when 1 = 1 then :data_inicial else sysdate end from dual)
-                           and (select case when 1 = 1 then :data_final else sysdate end from dual)
+     and trunc(r.data) between (select case when 1 = 1 then :data_inicial else to_date('01/01/2000', 'DD/MM/YYYY') end from dual)
+                           and (select case when 1 = 1 then :data_final else to_date('01/01/2000', 'DD/MM/YYYY') end from dual)
      and r.sequencial_transportadora = decode(nvl(:sequencial_transportadora, 0), 0, r.sequencial_transportadora, :sequencial_transportadora)
      and r.codigo_veiculo = decode(nvl(:codigo_veiculo, 0), 0, r.codigo_veiculo, :codigo_veiculo)
 ),
@@ -158,8 +158,8 @@ nota_cte as (
             join quarv_fis.modelo_documento_efd md
               on md.id_modelo_documento_efd = ne.id_modelo_documento_efd
            where rom.codigo_empresa = (select case when 1 = 1 then :codigo_empresa else 0 end from dual)
-             and trunc(rom.data) between (select case when 1 = 1 then :data_inicial else sysdate end from dual)
-                                     and (select case when 1 = 1 then :data_final else sysdate end from dual)
+             and trunc(rom.data) between (select case when 1 = 1 then :data_inicial else to_date('01/01/2000', 'DD/MM/YYYY') end from dual)
+                                     and (select case when 1 = 1 then :data_final else to_date('01/01/2000', 'DD/MM/YYYY') end from dual)
              and rom.sequencial_transportadora = decode(nvl(:sequencial_transportadora, 0), 0, rom.sequencial_transportadora, :sequencial_transportadora)
              and md.codigo = '57'
            group by md.codigo, ne.especie, ne.serie, ne.nota_entrada, ne.data_emissao, ne.valor_total, ne.situacao,
