@@ -1,5 +1,6 @@
 #include "bench/load_floors.h"
 
+#include "bench/demo_databases.h"
 #include "platform/core/errors.h"
 #include "platform/postgres/dialect_adapter.h"
 #include "platform/postgres/pg_values.h"
@@ -7,7 +8,6 @@
 #include <QRegularExpression>
 #include <libpq-fe.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -87,15 +87,7 @@ CachedPlan cachedServerPlan(platform::db::Connection &connection, const QString 
 {
     const auto translation = platform::postgres::translate(sql);
     const platform::postgres::Statement &statement = translation->statements.at(0);
-    std::vector<platform::Variant> values;
-    for (const QString &parameter : statement.parameters) {
-        const auto value = std::find_if(bindings.begin(), bindings.end(),
-                                        [&](const auto &binding) { return binding.first.toUpper() == parameter; });
-        if (value == bindings.end())
-            throw platform::Error(QStringLiteral("plan cache: no value for :") + parameter);
-        values.push_back(value->second);
-    }
-    const platform::postgres::ParameterValues parameters(values);
+    const platform::postgres::ParameterValues parameters(serverParameterValues(statement.parameters, bindings));
     auto *server = static_cast<PGconn *>(connection.handle().native);
     // EXPLAIN EXECUTE takes its arguments as literals, each coerced to the prepared parameter's type.
     QStringList arguments;

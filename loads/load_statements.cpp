@@ -22,7 +22,9 @@ namespace loads {
 // The company and the period reach the filters through one-row sub-selects: the server then plans
 // the period with the same estimate whatever the values, so the plan it makes for one execution
 // costs what its generic plan costs, and after a few executions it keeps the generic plan on a
-// table of any size instead of planning the statement again at every execution.
+// table of any size instead of planning the statement again at every execution. Without the
+// values the embedded engine cannot tell how many loads the period has, so the items are joined
+// from the loads in a fixed order (cross joins): loads, orders, items, as on a large table.
 const QString &loadStatement()
 {
     static const QString text = QStringLiteral(R"SQL(with periodo as (
@@ -60,13 +62,13 @@ itens as (
          pr.quantidade_caixa,
          pr.codigo_material
     from periodo pe
-    join quarv_ven.pedido p
-      on p.sequencial_romaneio = pe.sequencial_romaneio
-    join quarv_ven.item_pedido i
-      on i.sequencial_pedido = p.sequencial_pedido
+   cross join quarv_ven.pedido p
+   cross join quarv_ven.item_pedido i
     join quarv_ven.produto pr
       on pr.sequencial_produto = i.sequencial_produto
-   where p.situacao <> 'C'
+   where p.sequencial_romaneio = pe.sequencial_romaneio
+     and i.sequencial_pedido = p.sequencial_pedido
+     and p.situacao <> 'C'
      and i.quantidade_faturar > 0
 ),
 caixas as (
