@@ -230,6 +230,7 @@ TEST_P(LoadStatementReference, HandMadeLoadsUnderEveryFilter)
         {1.0, before, after, Variant(), Variant()},
         {1.0, day, day, 10.0, 999.0},
         {2.0, before, after},
+        {Variant(), before, after},
         {1.0, at("2024-03-01"), at("2024-03-31")},
     };
     std::size_t rows = 0;
