@@ -24,7 +24,10 @@ namespace loads {
 // costs what its generic plan costs, and after a few executions it keeps the generic plan on a
 // table of any size instead of planning the statement again at every execution. Without the
 // values the embedded engine cannot tell how many loads the period has, so the items are joined
-// from the loads in a fixed order (cross joins): loads, orders, items, as on a large table.
+// from the loads in a fixed order (cross joins): loads, orders, items, as on a large table. The
+// order's state and the item's quantity are tested in one condition over both: a condition on
+// the order or the item alone lets the embedded engine, when it takes the period for a large part
+// of a small database, build a filter over the whole orders and items tables before the join.
 const QString &loadStatement()
 {
     static const QString text = QStringLiteral(R"SQL(with periodo as (
@@ -68,8 +71,7 @@ itens as (
       on pr.sequencial_produto = i.sequencial_produto
    where p.sequencial_romaneio = pe.sequencial_romaneio
      and i.sequencial_pedido = p.sequencial_pedido
-     and p.situacao <> 'C'
-     and i.quantidade_faturar > 0
+     and case when p.situacao <> 'C' and i.quantidade_faturar > 0 then 1 else 0 end = 1
 ),
 caixas as (
   select sum(i.quantidade_faturar) quantidade_faturar,
