@@ -28,6 +28,8 @@ namespace loads {
 // order's state and the item's quantity are tested in one condition over both: a condition on
 // the order or the item alone lets the embedded engine, when it takes the period for a large part
 // of a small database, build a filter over the whole orders and items tables before the join.
+// A transport document's model is looked up once per document, after the grouping, and not
+// joined: joined, the server puts a cache in front of the model lookup on a large table only.
 const QString &loadStatement()
 {
     static const QString text = QStringLiteral(R"SQL(with periodo as (
@@ -139,8 +141,7 @@ carga_romaneio as (
 nota_cte as (
   select y.sequencial_romaneio,
          sum(y.valor_total) cte_valor_total
-    from (select md.codigo,
-                 ne.especie,
+    from (select ne.especie,
                  ne.serie,
                  ne.nota_entrada,
                  ne.data_emissao,
@@ -159,15 +160,15 @@ nota_cte as (
              and nd.tipo <> 'C'
             join quarv_mat.nota_entrada ne
               on ne.sequencial_nota_entrada = nd.sequencial_nota_entrada
-            join quarv_fis.modelo_documento_efd md
-              on md.id_modelo_documento_efd = ne.id_modelo_documento_efd
            where rom.codigo_empresa = (select case when 1 = 1 then :codigo_empresa else 0 end from dual)
              and trunc(rom.data) between (select case when 1 = 1 then :data_inicial else to_date('01/01/2000', 'DD/MM/YYYY') end from dual)
                                      and (select case when 1 = 1 then :data_final else to_date('01/01/2000', 'DD/MM/YYYY') end from dual)
              and rom.sequencial_transportadora = decode(nvl(:sequencial_transportadora, 0), 0, rom.sequencial_transportadora, :sequencial_transportadora)
-             and md.codigo = '57'
-           group by md.codigo, ne.especie, ne.serie, ne.nota_entrada, ne.data_emissao, ne.valor_total, ne.situacao,
-                    ne.sequencial_nota_entrada, ns.sequencial_romaneio) y
+           group by ne.especie, ne.serie, ne.nota_entrada, ne.data_emissao, ne.valor_total, ne.situacao,
+                    ne.sequencial_nota_entrada, ne.id_modelo_documento_efd, ns.sequencial_romaneio
+          having (select md.codigo
+                    from quarv_fis.modelo_documento_efd md
+                   where md.id_modelo_documento_efd = ne.id_modelo_documento_efd) = '57') y
    group by y.sequencial_romaneio
 ),
 romaneios as (
