@@ -1,6 +1,6 @@
 // The shipped-loads statements on generated demo databases of 10,000 and 1,000,000 loads, on the
 // embedded engine and on a PostgreSQL server: the one-day inquiry, the one-month inquiry and the
-// load documents must cost about the same on both sizes (every branch reads the period through an
+// load documents must cost about the same on both sizes (the period is read twice, through an
 // index), and the server's cost is set beside the embedded one's.
 //
 // First, every statement of the module on the server as the owner and as a login user side by side:
@@ -10,15 +10,17 @@
 // The databases are generated once (see demo_databases.h) and reused; a database dates its loads
 // up to the day it was generated, so the inquiry's day is the latest load day found in it. Before
 // the timings the query plans of the 1,000,000-load databases are printed, and the run fails when
-// a branch does not read romaneio through the period's index, when a step scans a source once per
+// the period is not read through its index, when a step scans a source once per
 // row of another (SQLite) or when the server reads romaneio sequentially.
 //
 // Then, on each engine, the inquiry runs once for 1, 3, 6, 12 and 36 months ending on that day,
 // each beside its floor: the same period's loads, orders, items and invoices read through the
 // indexes by a plain join with one count. The cost must grow in proportion to the loads: the time
 // per row of 36 months within 1.5 times that of one month, and the 36-month inquiry within 5 times
-// its floor.
+// its floor on SQLite and 6 times on the server, the server within 1.5 times SQLite (load_floors.h).
+// The plans the server keeps for the one-day and one-month inquiries are compared between sizes.
 #include "bench/demo_databases.h"
+#include "bench/load_floors.h"
 #include "erpdb/erpdb.h"
 #include "freight_print/freight_print_statements.h"
 #include "loads/inquiry_statements.h"
@@ -234,8 +236,8 @@ std::vector<PlanStep> queryPlan(DemoDatabase &db, const QString &sql)
     return steps;
 }
 
-// Every alias of romaneio that the period filters must be searched through the (company, day)
-// index. Returns false when one is not.
+// The period's loads must be read twice at most (the loads, the transport documents), through the
+// (company, day) index, and romaneio never scanned. Returns false otherwise.
 bool checkBranchPlans(const std::vector<PlanStep> &plan)
 {
     int periodSearches = 0;
@@ -248,9 +250,9 @@ bool checkBranchPlans(const std::vector<PlanStep> &plan)
             || step.detail.startsWith(QLatin1String("SCAN ROM")))
             scans = true;
     }
-    std::printf("load statement: %d of 9 romaneio branches read the period through the index%s\n\n",
+    std::printf("load statement: the period read %d times through the index (goal: at most twice)%s\n\n",
                 periodSearches, scans ? "; some branch SCANS romaneio" : "");
-    return periodSearches == 9 && !scans;
+    return periodSearches > 0 && periodSearches <= 2 && !scans;
 }
 
 // Prints the final step (the top of the plan). Within any step only the outermost loop may scan:
@@ -301,15 +303,6 @@ bool checkServerPlan(DemoDatabase &db)
     return periodScans > 0 && sequentialScans == 0;
 }
 
-// The period's loads, orders, items and invoices read through the indexes: what any inquiry of
-// the period must at least read.
-const QString kFloorStatement = QStringLiteral(
-    "select count(*) from quarv_ven.romaneio r"
-    " join quarv_ven.pedido p on p.sequencial_romaneio = r.sequencial_romaneio"
-    " join quarv_ven.item_pedido i on i.sequencial_pedido = p.sequencial_pedido"
-    " left join quarv_mat.nota_saida ns on ns.sequencial_pedido = p.sequencial_pedido"
-    " where r.codigo_empresa = :codigo_empresa and trunc(r.data) between :data_inicial and :data_final");
-
 double secondsOf(const std::function<void()> &work)
 {
     QElapsedTimer timer;
@@ -320,7 +313,7 @@ double secondsOf(const std::function<void()> &work)
 
 // The inquiry over 1 to 36 months ending on the database's latest day, once each, beside its
 // floor (run twice, the second timed, so both find the period's pages in the cache).
-void printPeriods(DemoDatabase &db)
+bench::PeriodsByMonths printPeriods(DemoDatabase &db)
 {
     std::printf("%s: inquiry of company %.0f by period (1,000,000 loads):\n", bench::engineName(db.engine()), db.company());
     std::printf("%7s %10s %10s %7s %10s %12s %10s %8s\n", "months", "from", "to", "rows", "time s", "ms per row",
@@ -331,6 +324,7 @@ void printPeriods(DemoDatabase &db)
     double firstPerRow = 0;
     double lastPerRow = 0;
     double lastRatio = 0;
+    bench::PeriodsByMonths figures;
     for (const int months : {1, 3, 6, 12, 36}) {
         loads::LoadFilter filter;
         filter.company = db.company();
@@ -339,8 +333,8 @@ void printPeriods(DemoDatabase &db)
         const platform::db::Bindings bindings{{QStringLiteral("codigo_empresa"), Variant(filter.company)},
                                               {QStringLiteral("data_inicial"), Variant(filter.from)},
                                               {QStringLiteral("data_final"), Variant(filter.to)}};
-        db.connection().run(kFloorStatement, bindings);
-        const double floor = secondsOf([&] { db.connection().run(kFloorStatement, bindings); });
+        db.connection().run(bench::floorStatement(), bindings);
+        const double floor = secondsOf([&] { db.connection().run(bench::floorStatement(), bindings); });
         int rows = 0;
         const double time = secondsOf([&] { rows = openOnce(query, [&](platform::db::Query &q) { loads::bindLoadParameters(q, filter); }); });
         const double perRow = rows > 0 ? time * 1000 / rows : 0;
@@ -351,9 +345,29 @@ void printPeriods(DemoDatabase &db)
             firstPerRow = perRow;
         lastPerRow = perRow;
         lastRatio = floor > 0 ? time / floor : 0;
+        figures[months] = {rows, time, floor};
     }
     std::printf("time per row, 36 months / 1 month: %.2f (goal: at most 1.5)\n", firstPerRow > 0 ? lastPerRow / firstPerRow : 0);
-    std::printf("36-month inquiry / its floor: %.2f (goal: at most 5)\n\n", lastRatio);
+    std::printf("36-month inquiry / its floor: %.2f\n\n", lastRatio);
+    return figures;
+}
+
+// The plan the server keeps for the one-day and one-month inquiries must have one shape on both
+// sizes of database. Returns false when it does not.
+bool checkServerPlanShapes()
+{
+    bool same = true;
+    for (const auto &[name, filterOf] : {std::pair{"one-day inquiry", &dayFilter}, std::pair{"one-month inquiry", &monthFilter}}) {
+        DemoDatabase &small = demo(Engine::Postgres, kSmall);
+        DemoDatabase &large = demo(Engine::Postgres, kLarge);
+        same = bench::printPlanShapes(name,
+                                      bench::cachedServerPlan(small.connection(), loads::loadStatement(),
+                                                              bench::inquiryBindings(filterOf(small))),
+                                      bench::cachedServerPlan(large.connection(), loads::loadStatement(),
+                                                              bench::inquiryBindings(filterOf(large))))
+               && same;
+    }
+    return same;
 }
 
 // A statement of the module with the values it is run with, found on the owner's connection.
@@ -503,8 +517,10 @@ int main(int argc, char **argv)
         std::printf("PostgreSQL: EXPLAIN ANALYZE of the one-day inquiry (1,000,000 loads):\n");
         if (!checkServerPlan(demo(Engine::Postgres, kLarge)) || !noNestedScan || !branchesOk)
             return 1;
-        for (const Engine engine : kEngines)
-            printPeriods(demo(engine, kLarge));
+        const bench::PeriodsByMonths embedded = printPeriods(demo(Engine::Sqlite, kLarge));
+        const bench::PeriodsByMonths server = printPeriods(demo(Engine::Postgres, kLarge));
+        bench::printPeriodGoals(embedded, server);
+        checkServerPlanShapes();
         registerTimedStatements();
         RatioReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);

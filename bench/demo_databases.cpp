@@ -165,20 +165,25 @@ platform::db::Bindings inquiryBindings(const loads::LoadFilter &filter)
             {QStringLiteral("CODIGO_VEICULO"), Variant(filter.vehicle)}};
 }
 
-QStringList serverPlan(platform::db::Connection &connection, const QString &sql, const platform::db::Bindings &bindings,
-                       const QString &options)
+std::vector<platform::Variant> serverParameterValues(const QStringList &parameters, const platform::db::Bindings &bindings)
 {
-    const auto translation = platform::postgres::translate(sql);
-    const platform::postgres::Statement &statement = translation->statements.at(0);
     std::vector<platform::Variant> values;
-    for (const QString &parameter : statement.parameters) {
+    for (const QString &parameter : parameters) {
         const auto value = std::find_if(bindings.begin(), bindings.end(),
                                         [&](const auto &binding) { return binding.first.toUpper() == parameter; });
         if (value == bindings.end())
             throw platform::Error(QStringLiteral("plan: no value for :") + parameter);
         values.push_back(value->second);
     }
-    const platform::postgres::ParameterValues parameters(values);
+    return values;
+}
+
+QStringList serverPlan(platform::db::Connection &connection, const QString &sql, const platform::db::Bindings &bindings,
+                       const QString &options)
+{
+    const auto translation = platform::postgres::translate(sql);
+    const platform::postgres::Statement &statement = translation->statements.at(0);
+    const platform::postgres::ParameterValues parameters(serverParameterValues(statement.parameters, bindings));
     auto *server = static_cast<PGconn *>(connection.handle().native);
     const QByteArray text = QStringLiteral("explain (%1) %2").arg(options, statement.text).toUtf8();
     PGresult *plan = PQexecParams(server, text.constData(), parameters.count(), parameters.types(), parameters.texts(),

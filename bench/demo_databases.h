@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <vector>
 
 namespace bench {
 
@@ -38,6 +39,9 @@ double busiestCompany(platform::db::Connection &connection, const platform::Date
 
 // The inquiry's parameters for `filter`, as bindings.
 platform::db::Bindings inquiryBindings(const loads::LoadFilter &filter);
+
+// The values of a translated server statement's parameters ($1, $2, ... by bind name), from `bindings`.
+std::vector<platform::Variant> serverParameterValues(const QStringList &parameters, const platform::db::Bindings &bindings);
 
 // The lines of PostgreSQL's EXPLAIN (with `options`, e.g. "analyze, buffers") of a statement of the
 // dialect, as the engine translates it, with `bindings` for its parameters.

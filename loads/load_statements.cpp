@@ -4,161 +4,144 @@
 
 namespace loads {
 
-// Every branch that reads quarv_ven.romaneio restricts its own alias to the company, the period
-// and the carrier, so each sub-query reads only the period's loads through the index on
-// (codigo_empresa, trunc(data)). The load's recorded freight is carried as a load-level column and
-// counted once per load, not once per order and invoice row. The final aggregation brings each
-// load's rows, capacity and paid freight together by a union grouped per load rather than by outer
-// joins: every part is read once, so the cost follows the period's loads whatever the planner
-// estimates (a nested loop would read carga_romaneio and nota_cte again for every load).
+// The period's loads are read through the index on (codigo_empresa, trunc(data)) into periodo
+// (with the load's day, converted once per load), and the items of their orders once, into itens;
+// the capacity and weight sources and the load rows start from these, so the cost follows the
+// period's loads and their items. The transport documents read the period on their own: from the
+// materialised loads the embedded engine would build a filter over every transport document link
+// first, whatever the period. The weight sources keep their own groupings and their order in the
+// union: each load's weight then adds the same terms in the same order as the sources read one by
+// one would, to the last digit. The own-transport and contracted capacities are one branch: a load
+// has one transport type and its vehicle at most one row. The greatest delivery date and state are
+// taken by the final grouping; only the deliveries count needs window functions. The load's
+// recorded freight is carried as a load-level column and counted once per load, not once per order
+// and invoice row. The final aggregation brings each load's rows, capacity and paid freight
+// together by a union grouped per load rather than by outer joins: every part is read once whatever
+// the planner estimates. Loads of one delivery date and day come in the order of their numbers.
+//
+// The company and the period reach the filters through one-row sub-selects: the server then plans
+// the period with the same estimate whatever the values, so the plan it makes for one execution
+// costs what its generic plan costs, and after a few executions it keeps the generic plan on a
+// table of any size instead of planning the statement again at every execution. Without the
+// values the embedded engine cannot tell how many loads the period has, so the items are joined
+// from the loads in a fixed order (cross joins): loads, orders, items, as on a large table. The
+// order's state and the item's quantity are tested in one condition over both: a condition on
+// the order or the item alone lets the embedded engine, when it takes the period for a large part
+// of a small database, build a filter over the whole orders and items tables before the join.
+// A transport document's model is looked up once per document, after the grouping, and not
+// joined: joined, the server puts a cache in front of the model lookup on a large table only.
 const QString &loadStatement()
 {
-    static const QString text = QStringLiteral(R"SQL(with carga_romaneio as (
+    static const QString text = QStringLiteral(R"SQL(with periodo as (
+  select r.sequencial_romaneio,
+         to_date(to_char(r.data, 'DD/MM/RRRR'), 'DD/MM/RRRR') dia,
+         r.codigo_empresa,
+         r.sequencial_transportadora,
+         r.tipo_transporte,
+         r.codigo_veiculo,
+         r.placa_veiculo,
+         r.sequencial_regiao_venda,
+         r.km_inicial,
+         r.km_final,
+         r.valor_frete
+    from quarv_ven.romaneio r
+   where r.codigo_empresa = (select case when 1 = 1 then :codigo_empresa else 0 end from dual)
+     and trunc(r.data) between (select case when 1 = 1 then :data_inicial else to_date('01/01/2000', 'DD/MM/YYYY') end from dual)
+                           and (select case when 1 = 1 then :data_final else to_date('01/01/2000', 'DD/MM/YYYY') end from dual)
+     and r.sequencial_transportadora = decode(nvl(:sequencial_transportadora, 0), 0, r.sequencial_transportadora, :sequencial_transportadora)
+     and r.codigo_veiculo = decode(nvl(:codigo_veiculo, 0), 0, r.codigo_veiculo, :codigo_veiculo)
+),
+itens as (
+  select pe.sequencial_transportadora,
+         pe.sequencial_romaneio,
+         i.expedido,
+         i.quantidade_faturar,
+         decode(i.quantidade_peso,
+                0, decode(decode(i.modo_embarque, 'L', i.expedido, decode(nvl(i.quantidade_peso, 0), 0, 0, 1)),
+                          1, i.quantidade_peso,
+                          decode(i.tipo_unidade_medida, 'P', i.quantidade, i.quantidade * pr.peso_liquido)),
+                i.quantidade_peso) peso_item,
+         pr.peso_bruto,
+         pr.peso_liquido,
+         pr.volume,
+         pr.quantidade_caixa,
+         pr.codigo_material
+    from periodo pe
+   cross join quarv_ven.pedido p
+   cross join quarv_ven.item_pedido i
+    join quarv_ven.produto pr
+      on pr.sequencial_produto = i.sequencial_produto
+   where p.sequencial_romaneio = pe.sequencial_romaneio
+     and i.sequencial_pedido = p.sequencial_pedido
+     and case when p.situacao <> 'C' and i.quantidade_faturar > 0 then 1 else 0 end = 1
+),
+caixas as (
+  select sum(i.quantidade_faturar) quantidade_faturar,
+         i.quantidade_caixa,
+         prp.peso_bruto,
+         i.sequencial_transportadora,
+         i.sequencial_romaneio
+    from itens i
+    join quarv_ven.produto prp
+      on prp.codigo_material = i.codigo_material
+     and prp.quantidade_caixa = 1
+   where i.quantidade_caixa <> 1
+   group by i.quantidade_caixa, prp.peso_bruto, prp.peso_liquido, prp.volume, i.sequencial_transportadora, i.sequencial_romaneio
+),
+carga_romaneio as (
   select x.sequencial_transportadora,
          x.sequencial_romaneio,
          sum(x.capacidade_carga) capacidade_carga,
          sum(x.peso_bruto) peso_bruto
     from (select 0 peso_bruto,
-                 e.capacidade_carga,
-                 r.sequencial_transportadora,
-                 r.sequencial_romaneio
-            from quarv_ven.romaneio r
-            join quarv_fro.equipamento e
-              on e.codigo_equipamento in (select distinct ro.codigo_veiculo
-                                            from quarv_ven.romaneio ro
-                                           where ro.sequencial_romaneio = r.sequencial_romaneio)
-           where r.codigo_empresa = :codigo_empresa
-             and trunc(r.data) between :data_inicial and :data_final
-             and r.sequencial_transportadora = decode(nvl(:sequencial_transportadora, 0), 0, r.sequencial_transportadora, :sequencial_transportadora)
-             and r.tipo_transporte = 'PR'
-          union all
-          select 0 peso_bruto,
-                 t.capacidade_carga,
-                 r.sequencial_transportadora,
-                 r.sequencial_romaneio
-            from quarv_ven.romaneio r
+                 case when e.codigo_equipamento is not null then e.capacidade_carga else t.capacidade_carga end capacidade_carga,
+                 pe.sequencial_transportadora,
+                 pe.sequencial_romaneio
+            from periodo pe
             join quarv_ven.transportadora t
-              on t.sequencial_transportadora = r.sequencial_transportadora
-           where r.codigo_empresa = :codigo_empresa
-             and trunc(r.data) between :data_inicial and :data_final
-             and r.sequencial_transportadora = decode(nvl(:sequencial_transportadora, 0), 0, r.sequencial_transportadora, :sequencial_transportadora)
-             and r.tipo_transporte = 'PR'
-             and not exists (select 1
-                               from quarv_fro.equipamento e
-                              where e.codigo_equipamento = r.codigo_veiculo)
+              on t.sequencial_transportadora = pe.sequencial_transportadora
+            left join quarv_fro.equipamento e
+              on e.codigo_equipamento = pe.codigo_veiculo
+             and pe.tipo_transporte = 'PR'
+           where pe.tipo_transporte in ('PR', 'TE')
           union all
-          select 0 peso_bruto,
-                 t.capacidade_carga,
-                 r.sequencial_transportadora,
-                 r.sequencial_romaneio
-            from quarv_ven.romaneio r
-            join quarv_ven.transportadora t
-              on t.sequencial_transportadora = r.sequencial_transportadora
-           where r.codigo_empresa = :codigo_empresa
-             and trunc(r.data) between :data_inicial and :data_final
-             and r.sequencial_transportadora = decode(nvl(:sequencial_transportadora, 0), 0, r.sequencial_transportadora, :sequencial_transportadora)
-             and r.tipo_transporte = 'TE'
-          union all
-          select sum(decode(i.quantidade_peso,
-                            0, decode(decode(i.modo_embarque, 'L', i.expedido, decode(nvl(i.quantidade_peso, 0), 0, 0, 1)),
-                                      1, i.quantidade_peso,
-                                      decode(i.tipo_unidade_medida, 'P', i.quantidade, i.quantidade * pr.peso_liquido)),
-                            i.quantidade_peso)) peso_bruto,
+          select sum(i.peso_item) peso_bruto,
                  0 capacidade_carga,
-                 r.sequencial_transportadora,
-                 r.sequencial_romaneio
-            from quarv_ven.romaneio r
-            join quarv_ven.pedido p
-              on p.sequencial_romaneio = r.sequencial_romaneio
-            join quarv_ven.item_pedido i
-              on i.sequencial_pedido = p.sequencial_pedido
-            join quarv_ven.produto pr
-              on pr.sequencial_produto = i.sequencial_produto
-           where r.codigo_empresa = :codigo_empresa
-             and trunc(r.data) between :data_inicial and :data_final
-             and r.sequencial_transportadora = decode(nvl(:sequencial_transportadora, 0), 0, r.sequencial_transportadora, :sequencial_transportadora)
-             and p.situacao <> 'C'
-             and i.quantidade_faturar > 0
-             and i.expedido = 1
-             and pr.quantidade_caixa = 1
-           group by pr.peso_bruto, pr.peso_liquido, pr.volume, r.sequencial_transportadora, r.sequencial_romaneio
+                 i.sequencial_transportadora,
+                 i.sequencial_romaneio
+            from itens i
+           where i.expedido = 1
+             and i.quantidade_caixa = 1
+           group by i.peso_bruto, i.peso_liquido, i.volume, i.sequencial_transportadora, i.sequencial_romaneio
           union all
-          select sum(decode(i.quantidade_peso,
-                            0, decode(decode(i.modo_embarque, 'L', i.expedido, decode(nvl(i.quantidade_peso, 0), 0, 0, 1)),
-                                      1, i.quantidade_peso,
-                                      decode(i.tipo_unidade_medida, 'P', i.quantidade, i.quantidade * pr.peso_liquido)),
-                            i.quantidade_peso)) peso_bruto,
+          select sum(i.peso_item) peso_bruto,
                  0 capacidade_carga,
-                 r.sequencial_transportadora,
-                 r.sequencial_romaneio
-            from quarv_ven.romaneio r
-            join quarv_ven.pedido p
-              on p.sequencial_romaneio = r.sequencial_romaneio
-            join quarv_ven.item_pedido i
-              on i.sequencial_pedido = p.sequencial_pedido
-            join quarv_ven.produto pr
-              on pr.sequencial_produto = i.sequencial_produto
-           where r.codigo_empresa = :codigo_empresa
-             and trunc(r.data) between :data_inicial and :data_final
-             and r.sequencial_transportadora = decode(nvl(:sequencial_transportadora, 0), 0, r.sequencial_transportadora, :sequencial_transportadora)
-             and p.situacao <> 'C'
-             and i.quantidade_faturar > 0
-             and i.expedido = 0
-             and pr.quantidade_caixa = 1
-           group by pr.peso_bruto, pr.peso_liquido, pr.volume, r.sequencial_transportadora, r.sequencial_romaneio
+                 i.sequencial_transportadora,
+                 i.sequencial_romaneio
+            from itens i
+           where i.expedido = 0
+             and i.quantidade_caixa = 1
+           group by i.peso_bruto, i.peso_liquido, i.volume, i.sequencial_transportadora, i.sequencial_romaneio
           union all
-          select trunc(sum(i.quantidade_faturar) / pr.quantidade_caixa) * prp.peso_bruto peso_bruto,
+          select trunc(c.quantidade_faturar / c.quantidade_caixa) * c.peso_bruto peso_bruto,
                  0 capacidade_carga,
-                 r.sequencial_transportadora,
-                 r.sequencial_romaneio
-            from quarv_ven.romaneio r
-            join quarv_ven.pedido p
-              on p.sequencial_romaneio = r.sequencial_romaneio
-            join quarv_ven.item_pedido i
-              on i.sequencial_pedido = p.sequencial_pedido
-            join quarv_ven.produto pr
-              on pr.sequencial_produto = i.sequencial_produto
-            join quarv_ven.produto prp
-              on prp.codigo_material = pr.codigo_material
-             and prp.quantidade_caixa = 1
-           where r.codigo_empresa = :codigo_empresa
-             and trunc(r.data) between :data_inicial and :data_final
-             and r.sequencial_transportadora = decode(nvl(:sequencial_transportadora, 0), 0, r.sequencial_transportadora, :sequencial_transportadora)
-             and p.situacao <> 'C'
-             and i.quantidade_faturar > 0
-             and pr.quantidade_caixa <> 1
-           group by pr.quantidade_caixa, prp.peso_bruto, prp.peso_liquido, prp.volume, r.sequencial_transportadora, r.sequencial_romaneio
-          having trunc(sum(i.quantidade_faturar) / pr.quantidade_caixa) > 0
+                 c.sequencial_transportadora,
+                 c.sequencial_romaneio
+            from caixas c
+           where trunc(c.quantidade_faturar / c.quantidade_caixa) > 0
           union all
-          select ((sum(i.quantidade_faturar) / pr.quantidade_caixa - trunc(sum(i.quantidade_faturar) / pr.quantidade_caixa)) * pr.quantidade_caixa) * (prp.peso_bruto / pr.quantidade_caixa) peso_bruto,
+          select ((c.quantidade_faturar / c.quantidade_caixa - trunc(c.quantidade_faturar / c.quantidade_caixa)) * c.quantidade_caixa) * (c.peso_bruto / c.quantidade_caixa) peso_bruto,
                  0 capacidade_carga,
-                 r.sequencial_transportadora,
-                 r.sequencial_romaneio
-            from quarv_ven.romaneio r
-            join quarv_ven.pedido p
-              on p.sequencial_romaneio = r.sequencial_romaneio
-            join quarv_ven.item_pedido i
-              on i.sequencial_pedido = p.sequencial_pedido
-            join quarv_ven.produto pr
-              on pr.sequencial_produto = i.sequencial_produto
-            join quarv_ven.produto prp
-              on prp.codigo_material = pr.codigo_material
-             and prp.quantidade_caixa = 1
-           where r.codigo_empresa = :codigo_empresa
-             and trunc(r.data) between :data_inicial and :data_final
-             and r.sequencial_transportadora = decode(nvl(:sequencial_transportadora, 0), 0, r.sequencial_transportadora, :sequencial_transportadora)
-             and p.situacao <> 'C'
-             and i.quantidade_faturar > 0
-             and pr.quantidade_caixa <> 1
-           group by pr.quantidade_caixa, prp.peso_bruto, prp.peso_liquido, prp.volume, r.sequencial_transportadora, r.sequencial_romaneio
-          having (sum(i.quantidade_faturar) / pr.quantidade_caixa - trunc(sum(i.quantidade_faturar) / pr.quantidade_caixa)) * pr.quantidade_caixa > 0) x
+                 c.sequencial_transportadora,
+                 c.sequencial_romaneio
+            from caixas c
+           where (c.quantidade_faturar / c.quantidade_caixa - trunc(c.quantidade_faturar / c.quantidade_caixa)) * c.quantidade_caixa > 0) x
    group by x.sequencial_transportadora, x.sequencial_romaneio
 ),
 nota_cte as (
   select y.sequencial_romaneio,
          sum(y.valor_total) cte_valor_total
-    from (select md.codigo,
-                 ne.especie,
+    from (select ne.especie,
                  ne.serie,
                  ne.nota_entrada,
                  ne.data_emissao,
@@ -177,72 +160,61 @@ nota_cte as (
              and nd.tipo <> 'C'
             join quarv_mat.nota_entrada ne
               on ne.sequencial_nota_entrada = nd.sequencial_nota_entrada
-            join quarv_fis.modelo_documento_efd md
-              on md.id_modelo_documento_efd = ne.id_modelo_documento_efd
-            left join quarv_nfe.nota_fiscal nfe
-              on nfe.id_nota_fiscal = ns.id_nota_fiscal
-            left join quarv_ven.pedido pd
-              on pd.sequencial_pedido = ns.sequencial_pedido
-           where rom.codigo_empresa = :codigo_empresa
-             and trunc(rom.data) between :data_inicial and :data_final
+           where rom.codigo_empresa = (select case when 1 = 1 then :codigo_empresa else 0 end from dual)
+             and trunc(rom.data) between (select case when 1 = 1 then :data_inicial else to_date('01/01/2000', 'DD/MM/YYYY') end from dual)
+                                     and (select case when 1 = 1 then :data_final else to_date('01/01/2000', 'DD/MM/YYYY') end from dual)
              and rom.sequencial_transportadora = decode(nvl(:sequencial_transportadora, 0), 0, rom.sequencial_transportadora, :sequencial_transportadora)
-             and md.codigo = '57'
-           group by md.codigo, ne.especie, ne.serie, ne.nota_entrada, ne.data_emissao, ne.valor_total, ne.situacao,
-                    ne.sequencial_nota_entrada, ns.sequencial_romaneio) y
+           group by ne.especie, ne.serie, ne.nota_entrada, ne.data_emissao, ne.valor_total, ne.situacao,
+                    ne.sequencial_nota_entrada, ne.id_modelo_documento_efd, ns.sequencial_romaneio
+          having (select md.codigo
+                    from quarv_fis.modelo_documento_efd md
+                   where md.id_modelo_documento_efd = ne.id_modelo_documento_efd) = '57') y
    group by y.sequencial_romaneio
 ),
 romaneios as (
-  select r.sequencial_romaneio,
-         to_date(to_char(r.data, 'DD/MM/RRRR'), 'DD/MM/RRRR') data,
-         max(p.data_entrega) over (partition by r.sequencial_romaneio) data_entrega,
-         r.codigo_empresa,
+  select pe.sequencial_romaneio,
+         pe.dia data,
+         p.data_entrega,
+         pe.codigo_empresa,
          e.cidade unidade_origem,
          rv.nome destino_regiao_venda,
          rv.nome regiao_venda_descricao,
-         r.sequencial_regiao_venda,
-         max(c.uf) over (partition by r.sequencial_romaneio) uf_do_cliente,
-         r.tipo_transporte,
+         pe.sequencial_regiao_venda,
+         c.uf uf_do_cliente,
+         pe.tipo_transporte,
          t.sequencial_transportadora,
          t.razao_social razao_social_transportadora,
-         r.codigo_veiculo,
-         r.placa_veiculo,
+         pe.codigo_veiculo,
+         pe.placa_veiculo,
          tf.descricao descricao_veiculo,
-         r.km_final,
-         r.km_inicial,
-         r.valor_frete,
-         decode(row_number() over (partition by r.sequencial_romaneio, p.codigo_cliente order by r.sequencial_romaneio),
-                1, count(*) over (partition by r.sequencial_romaneio, p.sequencial_pedido),
+         pe.km_final,
+         pe.km_inicial,
+         pe.valor_frete,
+         decode(row_number() over (partition by pe.sequencial_romaneio, p.codigo_cliente order by pe.sequencial_romaneio),
+                1, count(*) over (partition by pe.sequencial_romaneio, p.sequencial_pedido),
                 0) qtde_pedido_carga,
          case
            when nvl(ns.situacao, 'A') = 'C' then 0
            when nvl(ns.valor_total, 0) > 0 then ns.valor_total
            else quarv_ven.valor_pedido(p.sequencial_pedido)
          end valor_carga
-    from quarv_ven.romaneio r
+    from periodo pe
     join quarv_ven.transportadora t
-      on t.sequencial_transportadora = r.sequencial_transportadora
+      on t.sequencial_transportadora = pe.sequencial_transportadora
     join quarv_fis.empresa e
-      on e.codigo_empresa = r.codigo_empresa
+      on e.codigo_empresa = pe.codigo_empresa
     join quarv_ven.pedido p
-      on p.sequencial_romaneio = r.sequencial_romaneio
+      on p.sequencial_romaneio = pe.sequencial_romaneio
     join quarv_fin.cliente c
       on c.codigo_cliente = p.codigo_cliente
     left join quarv_fin.regiao_venda rv
-      on rv.sequencial_regiao_venda = r.sequencial_regiao_venda
+      on rv.sequencial_regiao_venda = pe.sequencial_regiao_venda
     left join quarv_fro.equipamento eq
-      on eq.codigo_equipamento = r.codigo_veiculo
+      on eq.codigo_equipamento = pe.codigo_veiculo
     left join quarv_fro.tipo_frota tf
       on tf.codigo_tipo = eq.codigo_tipo
     left join quarv_mat.nota_saida ns
       on ns.sequencial_pedido = p.sequencial_pedido
-    left join quarv_ven.setor_entrega st
-      on st.id_setor_entrega = r.id_setor_entrega
-    left join quarv_rh.funcionario f
-      on f.codigo_funcionario = r.codigo_motorista
-   where r.codigo_empresa = :codigo_empresa
-     and trunc(r.data) between :data_inicial and :data_final
-     and r.sequencial_transportadora = decode(nvl(:sequencial_transportadora, 0), 0, r.sequencial_transportadora, :sequencial_transportadora)
-     and r.codigo_veiculo = decode(nvl(:codigo_veiculo, 0), 0, r.codigo_veiculo, :codigo_veiculo)
 )
 select x.sequencial_romaneio,
        x.data,
@@ -323,7 +295,7 @@ select x.sequencial_romaneio,
                   from nota_cte nc) u
          group by u.sequencial_romaneio
         having count(u.data) > 0) x
- order by x.data_entrega, x.data)SQL");
+ order by x.data_entrega, x.data, x.sequencial_romaneio)SQL");
     return text;
 }
 

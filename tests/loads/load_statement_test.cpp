@@ -406,11 +406,11 @@ QString planText(const std::vector<PlanStep> &plan)
     return lines.join('\n');
 }
 
-TEST_F(LoadStatementTest, EveryBranchReadsThePeriodThroughTheDayIndex)
+TEST_F(LoadStatementTest, ThePeriodIsReadTwiceThroughTheDayIndex)
 {
-    // The nine aliases of romaneio that the company, period and carrier restrict (seven weight and
-    // capacity sources, the transport documents, the load rows) each start from the index on
-    // (codigo_empresa, trunc(data)), so the statement reads only the period's loads.
+    // The period's loads are read through the index on (codigo_empresa, trunc(data)) once for the
+    // loads' own rows, capacities and weights and once for their transport documents; no step
+    // scans romaneio.
     const std::vector<PlanStep> plan = loadStatementPlan(db);
     int periodSearches = 0;
     for (const PlanStep &step : plan) {
@@ -419,7 +419,7 @@ TEST_F(LoadStatementTest, EveryBranchReadsThePeriodThroughTheDayIndex)
         EXPECT_FALSE(step.detail == "SCAN R" || step.detail.startsWith("SCAN R ") || step.detail.startsWith("SCAN ROM"))
             << qPrintable(step.detail);
     }
-    EXPECT_EQ(periodSearches, 9) << planText(plan).toStdString();
+    EXPECT_EQ(periodSearches, 2) << planText(plan).toStdString();
 }
 
 TEST_F(LoadStatementTest, NoStepScansASourceOnceForEveryRowOfAnother)
