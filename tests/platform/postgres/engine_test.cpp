@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -139,7 +140,11 @@ TEST_F(PostgresEngine, InterruptFromAnotherThreadCancelsTheStatementOthersWait)
 {
     // As the command line's Ctrl-C does: the statement waits on its thread, the cancel comes from another.
     QString message;
-    std::thread worker([&] { message = errorOf([&] { db->run(QStringLiteral("select pg_sleep(30)"), {}); }); });
+    std::atomic<bool> ended{false};
+    std::thread worker([&] {
+        message = errorOf([&] { db->run(QStringLiteral("select pg_sleep(30)"), {}); });
+        ended = true;
+    });
     QElapsedTimer timer;
     timer.start();
     // Once the server runs it, the connection refuses anyone else instead of interleaving a statement.
@@ -151,7 +156,7 @@ TEST_F(PostgresEngine, InterruptFromAnotherThreadCancelsTheStatementOthersWait)
     EXPECT_EQ(errorOf([&] { db->run(QStringLiteral("select 1 as um"), {}); }),
               QStringLiteral("Há uma consulta em andamento; aguarde o fim dela ou cancele-a."));
     // The request may come before the statement reaches the server: send it until the worker ends.
-    while (message.isEmpty() && timer.elapsed() < 20000) {
+    while (!ended && timer.elapsed() < 20000) {
         std::this_thread::sleep_for(50ms);
         db->interrupt();
     }
