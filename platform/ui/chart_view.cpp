@@ -4,6 +4,7 @@
 #include "platform/core/format.h"
 #include "platform/core/replacing_file.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPainter>
@@ -185,8 +186,11 @@ void saveChart(const ChartData &chart, const QSize &size, const QString &fileNam
             drawn = painter.end();
         }
     } else {
-        QImageWriter png(&file, "PNG");
-        drawn = png.write(chartImage(chart, size));
+        // Encoded in memory first: Qt's PNG writer loses its row buffer when the device fails mid-image.
+        QByteArray png;
+        QBuffer buffer(&png);
+        drawn = buffer.open(QIODevice::WriteOnly) && QImageWriter(&buffer, "PNG").write(chartImage(chart, size))
+                && file.write(png) == png.size();
     }
     file.checkWritten();
     if (!drawn)
