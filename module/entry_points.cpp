@@ -1,5 +1,6 @@
 // The five entry points the host calls. None lets an exception out: an error that belongs to the
-// host's call is left in platform::entryPointStatus().
+// host's call is left in platform::entryPointStatus(). Each runs in the default floating-point
+// environment and gives the host back its own.
 #include "cargas/cargas.h"
 #include "errors/TF_Erro.h"
 #include "freight_print/freight_print.h"
@@ -9,6 +10,7 @@
 #include "module/show_module_window.h"
 #include "platform/core/entry_status.h"
 #include "platform/core/errors.h"
+#include "platform/core/floating_point_guard.h"
 #include "platform/ui/error_hook.h"
 #include "session/data_module_library.h"
 #include "session/installation_config.h"
@@ -23,9 +25,12 @@ enum class Needs { LoadedModule, Nothing };
 template <typename Body>
 void runEntryPoint(Body &&body, Needs needs = Needs::LoadedModule) noexcept
 {
+    const platform::FloatingPointGuard floatingPoint;
     auto &status = platform::entryPointStatus();
     status = {};
     try {
+        if (needs == Needs::LoadedModule)
+            ModuleStartupOnce();
         if (needs == Needs::LoadedModule && !ModuleIsLoaded())
             throw platform::Error(QStringLiteral("O módulo Cargas não está carregado (LibExit já foi chamado)."));
         body();

@@ -6,6 +6,7 @@
 namespace {
 
 QPointer<QWidget> ownerWidget;
+QApplication *ownApplication = nullptr;
 
 } // namespace
 
@@ -13,11 +14,17 @@ void ModuleApplication::ensureQtApplication()
 {
     if (QCoreApplication::instance())
         return;
-    // A host without Qt: the module keeps its own application for the life of the process.
+    // A host without Qt: the module has an application of its own until it is released.
     static int argc = 1;
     static char name[] = "cargas";
     static char *argv[] = {name, nullptr};
-    new QApplication(argc, argv);
+    ownApplication = new QApplication(argc, argv);
+}
+
+void ModuleApplication::releaseQtApplication()
+{
+    delete ownApplication;
+    ownApplication = nullptr;
 }
 
 QWidget *ModuleApplication::owner()

@@ -8,6 +8,8 @@ class ModuleApplication {
 public:
     // Creates the QApplication when the process has none.
     static void ensureQtApplication();
+    // Destroys the QApplication ensureQtApplication created, if it did; a host's own stays.
+    static void releaseQtApplication();
     // The owner of the module's windows (created on first use: the application's top-level handle).
     static QWidget *owner();
     // Whether `window` is one of the module's: the owner or a window under it (also a dialog or

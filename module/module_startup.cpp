@@ -15,6 +15,7 @@ TF_Erro *F_Erro = nullptr;
 namespace {
 
 bool loaded = false;
+bool startedSinceLoad = false;
 
 // Copies the reference, clears the module-wide variable, then destroys the object.
 template <typename T>
@@ -49,10 +50,19 @@ void ModuleStartup()
     platform::moduleFormatSettings().shortDateFormat = QStringLiteral("dd/mm/yyyy");
     platform::moduleFormatSettings().dateSeparator = QLatin1Char('/');
     loaded = true;
+    startedSinceLoad = true;
+}
+
+void ModuleStartupOnce()
+{
+    if (!startedSinceLoad)
+        ModuleStartup();
 }
 
 void ModuleRelease()
 {
+    if (!loaded)
+        return;
     platform::ui::setErrorHook({});
     lookup::DestroyLookupDialogs();
     release(F_Erro);
@@ -61,6 +71,7 @@ void ModuleRelease()
     ModuleApplication::release();
     platform::ui::finalizeGridPlatform();
     platform::i18n::releaseQtLanguage();
+    ModuleApplication::releaseQtApplication();
     loaded = false;
 }
 

@@ -1,5 +1,5 @@
 /* The module's binary interface: five C entry points that a host finds by name after loading
- * libcargas.so, and the database handle the host hands over with DBSync.
+ * libcargas.so (cargas.dll on Windows, which exports them through module/cargas.def), and the database handle the host hands over with DBSync.
  *
  * Every entry point takes three pointer-sized arguments; unused ones are ignored. On 32-bit x86
  * they arrive in EAX, EDX and ECX (regparm(3)); elsewhere the platform's C convention applies. A
@@ -18,7 +18,7 @@
 #define CARGAS_CALL
 #endif
 
-#if defined(CARGAS_BUILDING_MODULE)
+#if defined(CARGAS_BUILDING_MODULE) && !defined(_WIN32)
 #define CARGAS_EXPORT __attribute__((visibility("default")))
 #else
 #define CARGAS_EXPORT

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cfenv>
 #include <gtest/gtest.h>
 
 namespace {
@@ -98,6 +99,33 @@ TEST(ModuleLibrary, ABrokenConfigurationIsReportedOnlyByTheModulesOwnConnection)
         module.libExit();
     }
     qunsetenv("CARGAS_CONFIG");
+}
+
+// A Delphi host runs with floating-point traps on. The module's start-up, its windows and a whole
+// modal inquiry (its search and footers included) run inside the call without a trap, and the host
+// finds its own environment again, with no exception left pending.
+TEST(ModuleLibrary, AHostWithFloatingPointTrapsGetsItsEnvironmentBack)
+{
+    erpdb::registerServerObjects();
+    erpdb::TemporaryDatabase database;
+    auto host = database.login(1);
+    const cargas_db_handle handle = host->handle();
+    constexpr int kTrapped = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
+    ModuleLibrary module(kLibrary);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    feenableexcept(kTrapped);
+    module.dbSync(&handle);
+    {
+        testing_support::ScriptedUser user;
+        user.closeNextModal();
+        module.showShippedLoads(true);
+    }
+    const int trapped = fegetexcept();
+    const int pending = std::fetestexcept(FE_ALL_EXCEPT);
+    module.libExit();
+    fedisableexcept(kTrapped);
+    EXPECT_EQ(trapped, kTrapped);
+    EXPECT_EQ(pending, 0);
 }
 
 } // namespace
