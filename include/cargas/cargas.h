@@ -88,7 +88,7 @@ typedef struct cargas_freight_window {
     const char *rural_property_sql;
 
     /* The bills to print: zero-based positions in the bill list's result, in any order (they
-     * print in list order). */
+     * print in list order, a position given twice once). */
     uint32_t selected_count;
     const uint32_t *selected_rows;
 
@@ -98,7 +98,7 @@ typedef struct cargas_freight_window {
     const char *output_file;
     uint32_t preview;   /* non-zero: the modal preview, from which the user prints */
     uint32_t text_mode; /* non-zero: the ESC/P bytes as one raw job to the queue; zero: graphics */
-    uint32_t copies;    /* 0 counts as 1 */
+    uint32_t copies;    /* 1 to 999; 0 counts as 1 */
 
     void *context; /* passed back to the callbacks as it is */
     /* Reloads the host's list after printing, whether or not printing succeeded. May be NULL. */
