@@ -1,5 +1,6 @@
 #include "host/freight_bill_list.h"
 
+#include "freight_print/bill_window_defaults.h"
 #include "host/freight_bill_statements.h"
 
 namespace host {
@@ -10,25 +11,7 @@ void setUpFreightBillComponents(TF_Fretes_CTRC &window)
     window.Q_Fretes.setCachedUpdates(true);
     window.Q_PropriedadeRural.setSql(ruralPropertySql());
 
-    platform::print::TextPrinter &printer = window.RDprint1;
-    printer.OpcoesPreview.Preview = true;
-    printer.OpcoesPreview.caption = QStringLiteral("Rdprint Preview");
-    printer.OpcoesPreview.zoom = 100;
-    printer.OpcoesPreview.printButton = true;
-    printer.OpcoesPreview.saveButton = true;
-    printer.OpcoesPreview.searchButton = true;
-    printer.reportTitle = QStringLiteral("Emissão dos Fretes");
-    printer.setupCaption = QStringLiteral("Configuração");
-    // The dot-matrix printer in text mode, through the system's print manager (CUPS); no name:
-    // its default queue.
-    printer.printerModel = platform::print::PrinterModel::TextMode;
-    printer.printerName.clear();
-    printer.copies = 1;
-    printer.showProgress = true;
-    printer.accents = platform::print::Accents::Transliterate;
-    printer.defaultStyle = platform::print::FontStyle::Plain;
-    printer.orientation = platform::print::Orientation::Portrait;
-    printer.margins = platform::print::Margins{10, 10, 10, 10};
+    freight_print::applyBillPrinterDesign(window.RDprint1);
 }
 
 void reloadFreightBillList(platform::db::Query &bills, const FreightBillFilter &filter)
@@ -44,15 +27,6 @@ void reloadFreightBillList(platform::db::Query &bills, const FreightBillFilter &
     bills.paramByName(QStringLiteral("Data_Inicial")).setDateTime(filter.firstDate);
     bills.paramByName(QStringLiteral("Data_Final")).setDateTime(filter.lastDate);
     bills.open();
-}
-
-QString flattenLineBreaks(const QString &text)
-{
-    QString flat = text;
-    for (QChar &c : flat)
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
-            c = QLatin1Char(' ');
-    return flat;
 }
 
 } // namespace host

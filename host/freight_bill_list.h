@@ -1,7 +1,7 @@
 #pragma once
 // The part of the host's freight-bill window that needs no widgets, shared by the window and the
-// `cargas print-bills` command: its queries' statements, the design settings of its bill printer,
-// the list reload from filter values and the line-break flattening.
+// `cargas print-bills` command: its queries' statements, the design settings of its bill printer
+// and the list reload from filter values.
 #include "cargas/fretes_ctrc.h"
 #include "platform/core/datetime.h"
 
@@ -19,16 +19,11 @@ struct FreightBillFilter {
     platform::DateTime lastDate;
 };
 
-// Gives the window's queries their statements and RDprint1 the window's design settings: preview
-// on ("Rdprint Preview", zoom 100, print, save and search buttons), report title "Emissão dos
-// Fretes", one copy, progress window, accents in the printer's code page, plain style, portrait,
-// margins of 10 mm.
+// Gives the window's queries their statements and RDprint1 the window's design settings
+// (freight_print::applyBillPrinterDesign).
 void setUpFreightBillComponents(TF_Fretes_CTRC &window);
 
 // Closes the list and opens it again under `filter`; an unchecked status binds a single blank.
 void reloadFreightBillList(platform::db::Query &bills, const FreightBillFilter &filter);
-
-// Every carriage return and line feed replaced by one blank each; the length does not change.
-QString flattenLineBreaks(const QString &text);
 
 } // namespace host

@@ -5,6 +5,7 @@
 // variable that holds this window and works through the TF_Fretes_CTRC contract.
 #include "cargas/cargas.h"
 #include "cargas/fretes_ctrc.h"
+#include "freight_print/bill_window_defaults.h"
 #include "host/freight_bill_list.h"
 #include "platform/db/data_source.h"
 #include "platform/ui/form.h"
@@ -36,7 +37,7 @@ public:
                                    cargas_entry_point printSelvaris, QWidget *parent = nullptr);
 
     void ReloadBillList() override;
-    QString FlattenLineBreaks(const QString &text) override { return flattenLineBreaks(text); }
+    QString FlattenLineBreaks(const QString &text) override { return freight_print::flattenLineBreaks(text); }
 
     // The filter as the controls hold it.
     FreightBillFilter filter() const;

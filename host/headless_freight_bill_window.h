@@ -3,6 +3,7 @@
 // a list the caller fills. For scripted printing (`cargas print-bills`) through the same driver
 // and layouts the host's window uses.
 #include "cargas/fretes_ctrc.h"
+#include "freight_print/bill_window_defaults.h"
 #include "host/freight_bill_list.h"
 
 #include <vector>
@@ -22,7 +23,7 @@ public:
     void clearSelection() { selection_.rows.clear(); }
 
     void ReloadBillList() override { reloadFreightBillList(Q_Fretes, filter); }
-    QString FlattenLineBreaks(const QString &text) override { return flattenLineBreaks(text); }
+    QString FlattenLineBreaks(const QString &text) override { return freight_print::flattenLineBreaks(text); }
 
 private:
     struct Selection final : platform::db::RowSelection {

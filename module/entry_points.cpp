@@ -3,7 +3,10 @@
 // environment and gives the host back its own.
 #include "cargas/cargas.h"
 #include "errors/TF_Erro.h"
+#include "freight_print/c_freight_window.h"
 #include "freight_print/freight_print.h"
+#include "freight_print/layout_brantol.h"
+#include "freight_print/layout_selvaris.h"
 #include "loads/TF_ConsultaCargasExpedidas.h"
 #include "module/module_application.h"
 #include "module/module_startup.h"
@@ -51,6 +54,18 @@ void checkWindowArgument(void *windowVariable)
         throw platform::Error(QStringLiteral("A janela de fretes (TF_Fretes_CTRC) não foi informada ao módulo."));
 }
 
+// A print entry point's two forms (cargas.h): the plain description of a host that is not C++
+// when the second argument says so, else the address of the host's TF_Fretes_CTRC variable.
+void printFreightBills(void *first, void *second, freight_print::BillsPrinter printBills, void (*printWindowVariable)(void *))
+{
+    if (freight_print::marksCFreightWindow(second)) {
+        freight_print::printCFreightWindow(first, printBills, ModuleApplication::owner());
+        return;
+    }
+    checkWindowArgument(first);
+    printWindowVariable(first);
+}
+
 // The inquiry's options are extras: a configuration that cannot be read leaves them off, and only
 // the module's own connection reports what is wrong with the file.
 loads::InquiryOptions configuredInquiryOptions()
@@ -87,19 +102,17 @@ void Ex_F_ConsultaCargasExpedidas(void *, void *modal, void *)
     });
 }
 
-void ex_impressao_frete_ctrc_brantol(void *window, void *, void *)
+void ex_impressao_frete_ctrc_brantol(void *window, void *form, void *)
 {
-    runEntryPoint([window] {
-        checkWindowArgument(window);
-        freight_print::printFreightBillsBrantol(window);
+    runEntryPoint([window, form] {
+        printFreightBills(window, form, freight_print::printBrantolBills, freight_print::printFreightBillsBrantol);
     });
 }
 
-void ex_Impressao_Frete_CTRC_Selvaris(void *window, void *, void *)
+void ex_Impressao_Frete_CTRC_Selvaris(void *window, void *form, void *)
 {
-    runEntryPoint([window] {
-        checkWindowArgument(window);
-        freight_print::printFreightBillsSelvaris(window);
+    runEntryPoint([window, form] {
+        printFreightBills(window, form, freight_print::printSelvarisBills, freight_print::printFreightBillsSelvaris);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "tests/freight_print/bill_fixture.h"
 
 #include "erpdb/erpdb.h"
+#include "freight_print/bill_window_defaults.h"
 #include "host/freight_bill_list.h"
 #include "platform/core/errors.h"
 #include "tests/support/insert_row.h"
@@ -210,7 +211,7 @@ void TestBillWindow::ReloadBillList()
     selection_.rows.clear(); // reopening the list empties the grid's selection
 }
 
-QString TestBillWindow::FlattenLineBreaks(const QString &text) { return host::flattenLineBreaks(text); }
+QString TestBillWindow::FlattenLineBreaks(const QString &text) { return freight_print::flattenLineBreaks(text); }
 
 void expectMatchesReference(const QString &listing, const QString &name)
 {
