@@ -1,6 +1,6 @@
 // `cargas print-bills`: prints freight bills through the same driver and layouts the host's window
 // uses, with a window that has no widgets, to an item listing (.txt), ESC/P (.prn) or PDF (.pdf),
-// and/or as one raw ESC/P job to a CUPS queue.
+// and/or as one raw ESC/P job to a print queue.
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/login_session.h"
@@ -9,7 +9,7 @@
 #include "freight_print/print_driver.h"
 #include "host/headless_freight_bill_window.h"
 #include "platform/core/errors.h"
-#include "platform/print/cups_queue.h"
+#include "platform/print/print_queue.h"
 #include "platform/print/document_file.h"
 #include "platform/print/escp_output.h"
 
@@ -89,7 +89,7 @@ int runPrintBills(const QStringList &argv)
     const QString out = args.text(QStringLiteral("--out"));
     const QString queue = args.text(QStringLiteral("--printer"));
     if (args.has(QStringLiteral("--printer")) && queue.isEmpty())
-        throw UsageError(QStringLiteral("--printer precisa do nome de uma fila do CUPS"));
+        throw UsageError(QStringLiteral("--printer precisa do nome de uma fila de impressão"));
     if (args.has(QStringLiteral("--out")) && !platform::print::documentFileKind(out))
         throw UsageError(QStringLiteral("--out deve indicar um arquivo .txt, .prn ou .pdf, não '%1'").arg(out));
 

@@ -42,7 +42,7 @@ const cli::Command kCommands[] = {
      "  print-bills --db BANCO --layout brantol|selvaris --company N --from D --to D\n"
      "        [--status PIC] [--bills N,N,...] [--out ARQUIVO.txt|ARQUIVO.prn|ARQUIVO.pdf] [--printer FILA]\n"
      "                                       imprime conhecimentos de frete num arquivo e/ou como um\n"
-     "                                       trabalho ESC/P numa fila do CUPS (mostra o número do trabalho)\n"},
+     "                                       trabalho ESC/P numa fila de impressão (mostra o número do trabalho)\n"},
 };
 
 // The usage of one command, or of all when `command` is null.

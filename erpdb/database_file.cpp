@@ -8,6 +8,7 @@
 #include "erpdb/schema.h"
 #include "erpdb/settings.h"
 #include "platform/core/errors.h"
+#include "platform/core/replacing_file.h"
 #include "platform/db/server_clock.h"
 #include "platform/postgres/postgres_engine.h"
 #include "platform/sqlite/script.h"
@@ -15,7 +16,6 @@
 #include <sqlite3.h>
 
 #include <QFile>
-#include <unistd.h>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <cmath>
@@ -65,7 +65,7 @@ void writeNewFile(const QString &path, const QByteArray &bytes, bool durable)
             throw platform::Error(QStringLiteral("%1 already exists").arg(path));
         throw platform::Error(QStringLiteral("cannot create %1: %2").arg(path, file.errorString()));
     }
-    if (file.write(bytes) != bytes.size() || !file.flush() || (durable && ::fsync(file.handle()) != 0)) {
+    if (file.write(bytes) != bytes.size() || !file.flush() || (durable && !platform::flushToDisk(file))) {
         const QString error = file.errorString();
         file.remove();
         throw platform::Error(QStringLiteral("cannot write %1: %2").arg(path, error));

@@ -48,7 +48,8 @@ LoadChartWindow::LoadChartWindow(const platform::ui::GridView &grid, QWidget *pa
     copyButton = textButton(QStringLiteral("Copiar"), clientArea());
     copyButton->setToolTip(QStringLiteral("Copiar o gráfico como imagem"));
     saveButton = textButton(QStringLiteral("Salvar..."), clientArea());
-    saveButton->setToolTip(QStringLiteral("Salvar o gráfico em PNG ou SVG"));
+    saveButton->setToolTip(platform::ui::chartSvgAvailable() ? QStringLiteral("Salvar o gráfico em PNG ou SVG")
+                                                             : QStringLiteral("Salvar o gráfico em PNG"));
     top->addWidget(copyButton);
     top->addWidget(saveButton);
     layout->addLayout(top);
@@ -80,7 +81,9 @@ void LoadChartWindow::saveChart()
 {
     platform::ui::SaveFileRequest request;
     request.title = QStringLiteral("Salvar o gráfico");
-    request.filter = QStringLiteral("Imagem PNG (*.png)|*.png|Imagem SVG (*.svg)|*.svg");
+    request.filter = QStringLiteral("Imagem PNG (*.png)|*.png");
+    if (platform::ui::chartSvgAvailable())
+        request.filter += QStringLiteral("|Imagem SVG (*.svg)|*.svg");
     request.defaultExtension = QStringLiteral("png");
     const std::optional<QString> file = platform::ui::services().saveFile(request, this);
     if (file && AskReplaceFile(*file, this))

@@ -1,7 +1,8 @@
 #pragma once
 // The chart of the shipped-loads inquiry ("&Gráfico"): the loads the grid lists, after its quick
 // filters, summed by month or by carrier (it starts on the carrier when the grid is grouped by
-// carrier); the chart is copied to the clipboard as an image or saved as PNG or SVG.
+// carrier); the chart is copied to the clipboard as an image or saved as PNG, or SVG where the
+// build writes it (chartSvgAvailable()).
 #include "framework/single_form5.h"
 #include "loads/load_chart.h"
 

@@ -14,6 +14,8 @@
 #include <QIODevice>
 #include <QString>
 
+class QFileDevice;
+
 namespace platform {
 
 class ReplacingFile : public QIODevice {
@@ -65,5 +67,11 @@ void replaceFileWith(const QString &target, const QByteArray &bytes);
 // "Não foi possível gravar o arquivo "<path>": <cause>." for an errno value (0: cause unknown).
 QString writeErrorMessage(const QString &path, int errorNumber);
 [[noreturn]] void throwWriteError(const QString &path, int errorNumber);
+// The same message with a cause in words.
+[[noreturn]] void throwWriteError(const QString &path, const QString &cause);
+
+// Flushes what was written to an open file down to the disk (fsync); false when the system fails
+// (the file's errorString() does not tell why).
+bool flushToDisk(QFileDevice &file);
 
 } // namespace platform

@@ -3,11 +3,12 @@
 #include "platform/core/replacing_file.h"
 
 #include "platform/core/errors.h"
+#include "platform/core/replacing_file_system.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileDevice>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
@@ -17,35 +18,7 @@
 namespace platform {
 namespace {
 
-QString causeOf(int errorNumber)
-{
-    switch (errorNumber) {
-    case EACCES:
-    case EPERM: return QStringLiteral("sem permissão de gravação no arquivo ou na pasta");
-    case ENOSPC:
-    case EDQUOT: return QStringLiteral("disco cheio");
-    case EFBIG: return QStringLiteral("o arquivo passa do tamanho permitido");
-    case EROFS: return QStringLiteral("a unidade está protegida contra gravação");
-    case EBUSY:
-    case ETXTBSY: return QStringLiteral("o arquivo está em uso por outro programa");
-    case ENOENT:
-    case ENOTDIR: return QStringLiteral("a pasta não existe");
-    case EISDIR: return QStringLiteral("já existe uma pasta com esse nome");
-    case ENAMETOOLONG: return QStringLiteral("nome de arquivo longo demais");
-    case ELOOP: return QStringLiteral("os links simbólicos do nome formam um ciclo");
-    case EIO: return QStringLiteral("erro de leitura ou gravação no dispositivo");
-    case ENOMEM: return QStringLiteral("memória insuficiente");
-    case 0: return QStringLiteral("falha na gravação");
-    default: return QStringLiteral("falha na gravação (erro %1 do sistema)").arg(errorNumber);
-    }
-}
-
 QByteArray native(const QString &path) { return QFile::encodeName(path); }
-
-[[noreturn]] void refuse(const QString &path, const QString &cause)
-{
-    throw Error(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.").arg(path, cause));
-}
 
 // The file a name stands for: symbolic links followed one by one, so that a link to a file not yet
 // there gives that file's name. Raises the write error for a cycle.
@@ -69,32 +42,20 @@ void checkReplaceable(const QString &name, const QString &file)
     struct stat status {};
     if (::stat(native(file).constData(), &status) != 0 || S_ISREG(status.st_mode))
         return;
-    if (S_ISDIR(status.st_mode))
-        throwWriteError(name, EISDIR);
-    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))
-        refuse(name, QStringLiteral("o nome é de um dispositivo, não de um arquivo comum"));
-    if (S_ISFIFO(status.st_mode))
-        refuse(name, QStringLiteral("o nome é de um pipe (FIFO), não de um arquivo comum"));
-    refuse(name, QStringLiteral("o nome não é de um arquivo comum"));
+    refuseToReplace(name, S_ISDIR(status.st_mode)                              ? NotAFile::Folder
+                          : S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode) ? NotAFile::Device
+                          : S_ISFIFO(status.st_mode)                           ? NotAFile::Pipe
+                                                                               : NotAFile::Other);
 }
 
 } // namespace
 
-QString writeErrorMessage(const QString &path, int errorNumber)
-{
-    return QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.").arg(path, causeOf(errorNumber));
-}
-
 ReplacingFile::ReplacingFile(const QString &target) : target_(target), replaced_(followLinks(target))
 {
     checkReplaceable(target_, replaced_);
-    const QFileInfo real(replaced_);
-    // A hidden name beside the target keeps the rename within one folder and one file system.
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary_ = real.absolutePath() + QStringLiteral("/.%1.%2.tmp")
-                                               .arg(real.fileName())
-                                               .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        temporary_ = temporaryNameBeside(replaced_);
         fd = ::open(native(temporary_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             throwWriteError(target_, errno);
@@ -148,5 +109,7 @@ void ReplacingFile::commit()
         ::close(folder);
     }
 }
+
+bool flushToDisk(QFileDevice &file) { return ::fsync(file.handle()) == 0; }
 
 } // namespace platform

@@ -3,17 +3,20 @@
 #include "platform/core/errors.h"
 #include "platform/core/format.h"
 #include "platform/core/replacing_file.h"
+#include "platform/ui/chart_svg.h"
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSvgGenerator>
 #include <algorithm>
 #include <cmath>
 
 namespace platform::ui {
 namespace {
+
+// Set by the build: whether Qt Svg is there to write charts as SVG.
+constexpr bool kSvgAvailable = CARGAS_CHART_SVG;
 
 constexpr int kMargin = 12;
 constexpr int kAxisWidth = 70;
@@ -172,19 +175,14 @@ QImage chartImage(const ChartData &chart, const QSize &size)
 
 void saveChart(const ChartData &chart, const QSize &size, const QString &fileName)
 {
+    const bool svg = QFileInfo(fileName).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0;
+    if (svg && !kSvgAvailable)
+        throwWriteError(fileName, QStringLiteral("esta instalação não grava gráficos em SVG; escolha PNG"));
     ReplacingFile file(fileName);
     bool drawn = false;
-    if (QFileInfo(fileName).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0) {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&file);
-        svg.setSize(size);
-        svg.setViewBox(QRect(QPoint(0, 0), size));
-        svg.setTitle(chart.title);
-        QPainter painter;
-        if (painter.begin(&svg)) {
-            paintChart(painter, QRect(QPoint(0, 0), size), chart);
-            drawn = painter.end();
-        }
+    if (svg) {
+        if constexpr (kSvgAvailable)
+            drawn = paintChartSvg(file, size, chart);
     } else {
         // Encoded in memory first: Qt's PNG writer loses its row buffer when the device fails mid-image.
         QByteArray png;
@@ -197,6 +195,8 @@ void saveChart(const ChartData &chart, const QSize &size, const QString &fileNam
         throwWriteError(fileName, 0);
     file.commit();
 }
+
+bool chartSvgAvailable() { return kSvgAvailable; }
 
 ChartView::ChartView(QWidget *parent) : QWidget(parent)
 {

@@ -1,7 +1,8 @@
 #pragma once
 // A small chart drawn with QPainter: categories along the bottom, one or more panels stacked over
 // them, each with bar and line series on a left axis and, optionally, a right one; a legend per
-// panel. One renderer serves the screen, the clipboard image, PNG and SVG. Main (UI) thread only.
+// panel. One renderer serves the screen, the clipboard image, PNG and SVG (where the build has Qt
+// Svg). Main (UI) thread only.
 #include <QColor>
 #include <QImage>
 #include <QString>
@@ -38,8 +39,11 @@ struct ChartData {
 void paintChart(QPainter &painter, const QRect &area, const ChartData &chart);
 
 // Writes the chart as an image file: .svg as vectors, anything else as a raster image (PNG);
-// raises platform::Error naming the file when it cannot be written.
+// raises platform::Error naming the file when it cannot be written, or is .svg in a build
+// without SVG.
 void saveChart(const ChartData &chart, const QSize &size, const QString &fileName);
+// Whether this build writes charts as SVG: it needs Qt Svg, which the Windows build has not.
+bool chartSvgAvailable();
 QImage chartImage(const ChartData &chart, const QSize &size);
 
 class ChartView : public QWidget {

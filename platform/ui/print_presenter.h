@@ -1,7 +1,7 @@
 #pragma once
 // What a text printer's close does on the desktop: the modal preview window when the preview is
 // on, else printing on the chosen printer (see printer_choice.h) with the progress window: in text
-// mode one raw job to a CUPS queue, which the user may cancel before it is submitted; else the
+// mode one raw job to a print queue, which the user may cancel before it is submitted; else the
 // pages painted through Qt.
 #include "platform/print/text_printer.h"
 

@@ -1,7 +1,7 @@
 #include "platform/ui/print_preview_window.h"
 
 #include "platform/core/errors.h"
-#include "platform/print/cups_queue.h"
+#include "platform/print/print_queue.h"
 #include "platform/print/document_file.h"
 #include "platform/print/page_renderer.h"
 #include "platform/print/painted_output.h"
@@ -207,7 +207,7 @@ void PrintPreviewWindow::setUpPrinter()
     try {
         queues = print::printQueues();
         if (queues.empty())
-            problem = QStringLiteral("Nenhuma impressora está instalada no serviço de impressão (CUPS).");
+            problem = QStringLiteral("Nenhuma impressora está instalada no %1.").arg(print::printServiceName());
     } catch (const Error &e) {
         problem = e.message();
     }

@@ -33,7 +33,7 @@ public:
     void setZoom(int percent);
 
     // The buttons' actions. Set-up keeps the user's choice for the process; printing in text mode
-    // sends one raw job to the chosen CUPS queue and tells the outcome in the status line.
+    // sends one raw job to the chosen print queue and tells the outcome in the status line.
     void setUpPrinter();
     void printDocument();
     void saveDocument();

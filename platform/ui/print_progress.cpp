@@ -57,9 +57,11 @@ std::optional<print::SentJob> sendWithProgress(const print::PrintDocument &docum
     std::unique_ptr<QProgressDialog> progress;
     if (showProgress)
         progress = showPrintProgress(document, int(job.data.size()), true, parent);
-    return print::sendRawJob(job, [&](qint64 sent, qint64) {
+    return print::sendRawJob(job, [&](qint64 sent, qint64 total) {
         if (!progress)
             return true;
+        if (progress->maximum() != total) // the copies of a raw job may be sent one after the other
+            progress->setMaximum(int(total));
         progress->setValue(int(sent));
         QCoreApplication::processEvents(); // lets "Cancelar" be pressed
         return !progress->wasCanceled();

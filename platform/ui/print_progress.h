@@ -1,7 +1,7 @@
 #pragma once
 // Printing a text-printer document with the progress window "Imprimindo...": painted on a printer
-// through Qt, or sent in text mode as one raw job to a CUPS queue.
-#include "platform/print/cups_queue.h"
+// through Qt, or sent in text mode as one raw job to a print queue.
+#include "platform/print/print_queue.h"
 #include "platform/print/print_document.h"
 #include "platform/print/text_printer.h"
 

@@ -2,7 +2,7 @@
 // The preview's printer set-up: the print manager's queues (name, description, state), the printer
 // model (text mode or graphics) and the number of copies. It only collects the choice; the caller
 // keeps it (see printer_choice.h). Main (UI) thread only.
-#include "platform/print/cups_queue.h"
+#include "platform/print/print_queue.h"
 #include "platform/ui/printer_choice.h"
 
 #include <QDialog>

@@ -1,13 +1,8 @@
+// The parts of the start-up environment that do not depend on the system; the rest is in
+// session_environment_posix.cpp and session_environment_windows.cpp.
 #include "platform/ui/session_environment.h"
 
 #include "platform/postgres/postgres_engine.h"
-
-#include <QDir>
-#include <QFile>
-#include <algorithm>
-#include <cstring>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace platform::ui {
 
@@ -23,39 +18,17 @@ void useOffscreenPlatform()
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
-void provideRuntimeFolder()
+std::optional<QString> passwordFreeArgument(const QString &argument)
 {
-    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
-        return;
-    const uid_t uid = geteuid();
-    const passwd *user = getpwuid(uid);
-    const QString folder = QDir::tempPath() + QStringLiteral("/runtime-")
-        + (user ? QFile::decodeName(user->pw_name) : QString::number(uid));
-    // Qt checks the folder's owner and permissions itself and warns when they are wrong.
-    if (QDir().mkpath(folder))
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
-}
-
-QStringList hidePasswordsFromProcessList(int argc, char **argv)
-{
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) {
-        const QString argument = QString::fromLocal8Bit(argv[i]);
-        arguments << argument;
-        // A connection string alone, or as the value of "--option=...".
-        const qsizetype option = argument.startsWith(QLatin1String("--")) ? argument.indexOf(QLatin1Char('=')) + 1 : 0;
-        const QString value = argument.mid(option);
-        if (!platform::postgres::isConnectionString(value))
-            continue;
-        const QByteArray shown = (argument.left(option) + platform::postgres::withoutPassword(value)).toLocal8Bit();
-        const std::size_t length = std::strlen(argv[i]);
-        if (shown == argv[i])
-            continue;
-        std::memset(argv[i], ' ', length);
-        std::memcpy(argv[i], shown.constData(), std::min(std::size_t(shown.size()), length));
-    }
-    return arguments;
+    // A connection string alone, or as the value of "--option=...".
+    const qsizetype option = argument.startsWith(QLatin1String("--")) ? argument.indexOf(QLatin1Char('=')) + 1 : 0;
+    const QString value = argument.mid(option);
+    if (!platform::postgres::isConnectionString(value))
+        return std::nullopt;
+    const QString shown = argument.left(option) + platform::postgres::withoutPassword(value);
+    if (shown == argument)
+        return std::nullopt;
+    return shown;
 }
 
 } // namespace platform::ui

@@ -6,7 +6,7 @@
 #include "freight_print/layout_brantol.h"
 #include "freight_print/layout_selvaris.h"
 #include "platform/core/errors.h"
-#include "platform/print/cups_queue.h"
+#include "platform/print/print_queue.h"
 #include "platform/print/document_file.h"
 #include "platform/print/escp_output.h"
 #include "platform/ui/print_presenter.h"

@@ -1,6 +1,7 @@
-#include "platform/print/cups_queue.h"
+// The print manager on Linux: CUPS through libcups.
+#include "platform/print/print_queue.h"
 
-#include "platform/core/errors.h"
+#include "platform/print/print_queue_failure.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -27,26 +28,16 @@ QString server() { return QString::fromUtf8(cupsServer()); }
 
 QString lastError() { return QString::fromUtf8(cupsLastErrorString()); }
 
-Error failure(const QString &queue, const QString &cause)
-{
-    if (queue.isEmpty())
-        return Error(QStringLiteral("Não foi possível imprimir: %1.").arg(cause));
-    return Error(QStringLiteral("Não foi possível imprimir na impressora \"%1\": %2.").arg(queue, cause));
-}
-
 // A connection to the scheduler; `failed` builds the error from the cause when there is none.
 Connection connectToScheduler(const std::function<Error(const QString &)> &failed)
 {
     Connection http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr));
     if (!http)
-        throw failed(QStringLiteral("o serviço de impressão (CUPS) não está em execução ou não responde em %1").arg(server()));
+        throw failed(server());
     return http;
 }
 
-Error listingFailure(const QString &cause)
-{
-    return Error(QStringLiteral("Não foi possível consultar as impressoras: %1.").arg(cause));
-}
+Error listingUnreachable(const QString &where) { return listingFailure(unreachableCause(where)); }
 
 QString option(const cups_dest_t &dest, const char *name)
 {
@@ -77,11 +68,10 @@ PrintQueue usableQueue(http_t *http, const QString &name)
                                                  DestsFree{1});
     if (!dest) {
         if (name.isEmpty())
-            throw failure(name, QStringLiteral("nenhuma impressora foi escolhida e o serviço de impressão não tem uma "
-                                               "impressora padrão"));
+            throw jobFailure(name, JobFailure::NoDefault);
         if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
-            throw failure(name, QStringLiteral("a impressora não existe no serviço de impressão (CUPS)"));
-        throw failure(name, QStringLiteral("o serviço de impressão não a encontrou (%1)").arg(lastError()));
+            throw jobFailure(name, JobFailure::NoSuchPrinter);
+        throw jobFailure(name, JobFailure::NotFound, lastError());
     }
     const PrintQueue queue = queueOf(*dest);
     if (queue.state == QueueState::Stopped) {
@@ -89,11 +79,10 @@ PrintQueue usableQueue(http_t *http, const QString &name)
         QStringList reasons = option(*dest, "printer-state-reasons").split(QLatin1Char(','), Qt::SkipEmptyParts);
         reasons.removeAll(QStringLiteral("paused"));
         reasons.removeAll(QStringLiteral("none"));
-        throw failure(queue.name, reasons.isEmpty() ? QStringLiteral("a impressora está parada")
-                                                    : QStringLiteral("a impressora está parada (%1)").arg(reasons.join(QStringLiteral(", "))));
+        throw jobFailure(queue.name, JobFailure::Stopped, reasons.join(QStringLiteral(", ")));
     }
     if (!queue.acceptingJobs)
-        throw failure(queue.name, QStringLiteral("a impressora não está aceitando trabalhos"));
+        throw jobFailure(queue.name, JobFailure::NotAccepting);
     return queue;
 }
 
@@ -120,7 +109,7 @@ private:
 
 std::vector<PrintQueue> printQueues()
 {
-    const Connection http = connectToScheduler(listingFailure);
+    const Connection http = connectToScheduler(listingUnreachable);
     cups_dest_t *dests = nullptr;
     const int count = cupsGetDests2(http.get(), &dests);
     const std::unique_ptr<cups_dest_t, DestsFree> owned(dests, DestsFree{count});
@@ -135,9 +124,11 @@ std::vector<PrintQueue> printQueues()
     return queues;
 }
 
+QString printServiceName() { return QStringLiteral("serviço de impressão (CUPS)"); }
+
 QString defaultPrintQueue()
 {
-    const Connection http = connectToScheduler(listingFailure);
+    const Connection http = connectToScheduler(listingUnreachable);
     const std::unique_ptr<cups_dest_t, DestsFree> dest(cupsGetNamedDest(http.get(), nullptr, nullptr), DestsFree{1});
     return dest ? QString::fromUtf8(dest->name) : QString();
 }
@@ -146,7 +137,7 @@ std::optional<SentJob> sendRawJob(const RawJob &job, const JobProgress &progress
 {
     const qint64 total = job.data.size();
     const auto goOn = [&](qint64 sent) { return !progress || progress(sent, total); };
-    const Connection http = connectToScheduler([&](const QString &cause) { return failure(job.queue, cause); });
+    const Connection http = connectToScheduler([&](const QString &where) { return jobFailure(job.queue, JobFailure::Unreachable, where); });
     const PrintQueue queue = usableQueue(http.get(), job.queue);
     if (!goOn(0))
         return std::nullopt;
@@ -157,21 +148,21 @@ std::optional<SentJob> sendRawJob(const RawJob &job, const JobProgress &progress
     const int id = cupsCreateJob(http.get(), name.constData(), job.title.toUtf8().constData(), optionCount, options);
     cupsFreeOptions(optionCount, options);
     if (id == 0)
-        throw failure(queue.name, QStringLiteral("o serviço de impressão recusou o trabalho (%1)").arg(lastError()));
+        throw jobFailure(queue.name, JobFailure::Refused, lastError());
     JobGuard guard(name, id);
     if (cupsStartDocument(http.get(), name.constData(), id, job.title.toUtf8().constData(), CUPS_FORMAT_RAW, 1)
         != HTTP_STATUS_CONTINUE)
-        throw failure(queue.name, QStringLiteral("o envio do trabalho falhou (%1)").arg(lastError()));
+        throw jobFailure(queue.name, JobFailure::SendFailed, lastError());
     for (qint64 sent = 0; sent < total;) {
         const qint64 size = std::min(kChunk, total - sent);
         if (cupsWriteRequestData(http.get(), job.data.constData() + sent, size_t(size)) != HTTP_STATUS_CONTINUE)
-            throw failure(queue.name, QStringLiteral("o envio do trabalho falhou (%1)").arg(lastError()));
+            throw jobFailure(queue.name, JobFailure::SendFailed, lastError());
         sent += size;
         if (!goOn(sent))
             return std::nullopt;
     }
     if (cupsFinishDocument(http.get(), name.constData()) > IPP_STATUS_OK_EVENTS_COMPLETE)
-        throw failure(queue.name, QStringLiteral("o serviço de impressão não aceitou o trabalho (%1)").arg(lastError()));
+        throw jobFailure(queue.name, JobFailure::NotAccepted, lastError());
     guard.submitted();
     return SentJob{queue.name, id};
 }
