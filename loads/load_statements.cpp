@@ -171,25 +171,10 @@ nota_cte as (
                    where md.id_modelo_documento_efd = ne.id_modelo_documento_efd) = '57') y
    group by y.sequencial_romaneio
 ),
-romaneios as (
+pedidos as (
   select pe.sequencial_romaneio,
-         pe.dia data,
          p.data_entrega,
-         pe.codigo_empresa,
-         e.cidade unidade_origem,
-         rv.nome destino_regiao_venda,
-         rv.nome regiao_venda_descricao,
-         pe.sequencial_regiao_venda,
-         c.uf uf_do_cliente,
-         pe.tipo_transporte,
-         t.sequencial_transportadora,
-         t.razao_social razao_social_transportadora,
-         pe.codigo_veiculo,
-         pe.placa_veiculo,
-         tf.descricao descricao_veiculo,
-         pe.km_final,
-         pe.km_inicial,
-         pe.valor_frete,
+         c.uf,
          decode(row_number() over (partition by pe.sequencial_romaneio, p.codigo_cliente order by pe.sequencial_romaneio),
                 1, count(*) over (partition by pe.sequencial_romaneio, p.sequencial_pedido),
                 0) qtde_pedido_carga,
@@ -199,22 +184,51 @@ romaneios as (
            else quarv_ven.valor_pedido(p.sequencial_pedido)
          end valor_carga
     from periodo pe
-    join quarv_ven.transportadora t
-      on t.sequencial_transportadora = pe.sequencial_transportadora
-    join quarv_fis.empresa e
-      on e.codigo_empresa = pe.codigo_empresa
     join quarv_ven.pedido p
       on p.sequencial_romaneio = pe.sequencial_romaneio
     join quarv_fin.cliente c
       on c.codigo_cliente = p.codigo_cliente
+    left join quarv_mat.nota_saida ns
+      on ns.sequencial_pedido = p.sequencial_pedido
+),
+romaneios as (
+  select pe.sequencial_romaneio,
+         pe.dia data,
+         pd.data_entrega,
+         e.cidade unidade_origem,
+         rv.nome destino_regiao_venda,
+         rv.nome regiao_venda_descricao,
+         pe.sequencial_regiao_venda,
+         pd.uf_do_cliente,
+         pe.tipo_transporte,
+         t.sequencial_transportadora,
+         t.razao_social razao_social_transportadora,
+         pe.placa_veiculo,
+         tf.descricao descricao_veiculo,
+         pe.km_final,
+         pe.km_inicial,
+         pe.valor_frete,
+         pd.total_entrega,
+         pd.valor_carga
+    from periodo pe
+    join (select d.sequencial_romaneio,
+                 max(d.data_entrega) data_entrega,
+                 max(d.uf) uf_do_cliente,
+                 sum(d.qtde_pedido_carga) total_entrega,
+                 sum(nvl(d.valor_carga, 0)) valor_carga
+            from pedidos d
+           group by d.sequencial_romaneio) pd
+      on pd.sequencial_romaneio = pe.sequencial_romaneio
+    join quarv_ven.transportadora t
+      on t.sequencial_transportadora = pe.sequencial_transportadora
+    join quarv_fis.empresa e
+      on e.codigo_empresa = pe.codigo_empresa
     left join quarv_fin.regiao_venda rv
       on rv.sequencial_regiao_venda = pe.sequencial_regiao_venda
     left join quarv_fro.equipamento eq
       on eq.codigo_equipamento = pe.codigo_veiculo
     left join quarv_fro.tipo_frota tf
       on tf.codigo_tipo = eq.codigo_tipo
-    left join quarv_mat.nota_saida ns
-      on ns.sequencial_pedido = p.sequencial_pedido
 )
 select x.sequencial_romaneio,
        x.data,
@@ -274,7 +288,7 @@ select x.sequencial_romaneio,
                max(u.km_final) km_final,
                max(u.km_inicial) km_inicial,
                max(u.valor_frete) valor_frete,
-               sum(u.qtde_pedido_carga) total_entrega,
+               sum(u.total_entrega) total_entrega,
                sum(nvl(u.valor_carga, 0)) valor_carga,
                max(u.capacidade_carga) capacidade_carga,
                max(u.peso_bruto) peso_bruto,
@@ -282,7 +296,7 @@ select x.sequencial_romaneio,
           from (select ro.sequencial_romaneio, ro.data, ro.data_entrega, ro.unidade_origem, ro.destino_regiao_venda,
                        ro.regiao_venda_descricao, ro.sequencial_regiao_venda, ro.uf_do_cliente, ro.tipo_transporte,
                        ro.sequencial_transportadora, ro.razao_social_transportadora, ro.placa_veiculo,
-                       ro.descricao_veiculo, ro.km_final, ro.km_inicial, ro.valor_frete, ro.qtde_pedido_carga,
+                       ro.descricao_veiculo, ro.km_final, ro.km_inicial, ro.valor_frete, ro.total_entrega,
                        ro.valor_carga, null capacidade_carga, null peso_bruto, null cte_valor_total
                   from romaneios ro
                 union all
