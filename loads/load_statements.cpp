@@ -12,10 +12,12 @@ namespace loads {
 // first, whatever the period. The weight sources keep their own groupings and their order in the
 // union: each load's weight then adds the same terms in the same order as the sources read one by
 // one would, to the last digit. The own-transport and contracted capacities are one branch: a load
-// has one transport type and its vehicle at most one row. The greatest delivery date and state are
-// taken by the final grouping; only the deliveries count needs window functions. The load's
+// has one transport type and its vehicle at most one row. The order and invoice rows (pedidos)
+// carry only what varies per row: the deliveries count's window functions sort these narrow rows,
+// which are reduced to one row per load (greatest delivery date and state, deliveries, goods value
+// added in the rows' order) before the load-level columns are joined, once per load. The load's
 // recorded freight is carried as a load-level column and counted once per load, not once per order
-// and invoice row. The final aggregation brings each load's rows, capacity and paid freight
+// and invoice row. The final aggregation brings each load's row, capacity and paid freight
 // together by a union grouped per load rather than by outer joins: every part is read once whatever
 // the planner estimates. Loads of one delivery date and day come in the order of their numbers.
 //
