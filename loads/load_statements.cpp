@@ -11,7 +11,9 @@ namespace loads {
 // materialised loads the embedded engine would build a filter over every transport document link
 // first, whatever the period. The weight sources keep their own groupings and their order in the
 // union: each load's weight then adds the same terms in the same order as the sources read one by
-// one would, to the last digit. The own-transport and contracted capacities are one branch: a load
+// one would, to the last digit. Their grouping keys lead with the load: the embedded engine sorts
+// the groups by comparing load numbers first (much cheaper than comparing the products' weights
+// first), and a load's groups still come out in the order of their weights. The own-transport and contracted capacities are one branch: a load
 // has one transport type and its vehicle at most one row. The order and invoice rows (pedidos)
 // carry only what varies per row: the deliveries count's window functions sort these narrow rows,
 // which are reduced to one row per load (greatest delivery date and state, deliveries, goods value
@@ -88,7 +90,7 @@ caixas as (
       on prp.codigo_material = i.codigo_material
      and prp.quantidade_caixa = 1
    where i.quantidade_caixa <> 1
-   group by i.quantidade_caixa, prp.peso_bruto, prp.peso_liquido, prp.volume, i.sequencial_transportadora, i.sequencial_romaneio
+   group by i.sequencial_romaneio, i.sequencial_transportadora, i.quantidade_caixa, prp.peso_bruto, prp.peso_liquido, prp.volume
 ),
 carga_romaneio as (
   select x.sequencial_transportadora,
@@ -114,7 +116,7 @@ carga_romaneio as (
             from itens i
            where i.expedido = 1
              and i.quantidade_caixa = 1
-           group by i.peso_bruto, i.peso_liquido, i.volume, i.sequencial_transportadora, i.sequencial_romaneio
+           group by i.sequencial_romaneio, i.sequencial_transportadora, i.peso_bruto, i.peso_liquido, i.volume
           union all
           select sum(i.peso_item) peso_bruto,
                  0 capacidade_carga,
@@ -123,7 +125,7 @@ carga_romaneio as (
             from itens i
            where i.expedido = 0
              and i.quantidade_caixa = 1
-           group by i.peso_bruto, i.peso_liquido, i.volume, i.sequencial_transportadora, i.sequencial_romaneio
+           group by i.sequencial_romaneio, i.sequencial_transportadora, i.peso_bruto, i.peso_liquido, i.volume
           union all
           select trunc(c.quantidade_faturar / c.quantidade_caixa) * c.peso_bruto peso_bruto,
                  0 capacidade_carga,
@@ -138,7 +140,7 @@ carga_romaneio as (
                  c.sequencial_romaneio
             from caixas c
            where (c.quantidade_faturar / c.quantidade_caixa - trunc(c.quantidade_faturar / c.quantidade_caixa)) * c.quantidade_caixa > 0) x
-   group by x.sequencial_transportadora, x.sequencial_romaneio
+   group by x.sequencial_romaneio, x.sequencial_transportadora
 ),
 nota_cte as (
   select y.sequencial_romaneio,
@@ -166,8 +168,8 @@ nota_cte as (
              and trunc(rom.data) between (select case when 1 = 1 then :data_inicial else to_date('01/01/2000', 'DD/MM/YYYY') end from dual)
                                      and (select case when 1 = 1 then :data_final else to_date('01/01/2000', 'DD/MM/YYYY') end from dual)
              and rom.sequencial_transportadora = decode(nvl(:sequencial_transportadora, 0), 0, rom.sequencial_transportadora, :sequencial_transportadora)
-           group by ne.especie, ne.serie, ne.nota_entrada, ne.data_emissao, ne.valor_total, ne.situacao,
-                    ne.sequencial_nota_entrada, ne.id_modelo_documento_efd, ns.sequencial_romaneio
+           group by ns.sequencial_romaneio, ne.especie, ne.serie, ne.nota_entrada, ne.data_emissao, ne.valor_total,
+                    ne.situacao, ne.sequencial_nota_entrada, ne.id_modelo_documento_efd
           having (select md.codigo
                     from quarv_fis.modelo_documento_efd md
                    where md.id_modelo_documento_efd = ne.id_modelo_documento_efd) = '57') y
