@@ -5,7 +5,8 @@
 namespace loads {
 
 // The period's loads are read through the index on (codigo_empresa, trunc(data)) into periodo
-// (with the load's day, converted once per load), and the items of their orders once, into itens;
+// (with the load's day: its date truncated, the midnight its text form without the time of day reads
+// back as, without a text conversion per load), and the items of their orders once, into itens;
 // the capacity and weight sources and the load rows start from these, so the cost follows the
 // period's loads and their items. The transport documents read the period on their own: from the
 // materialised loads the embedded engine would build a filter over every transport document link
@@ -38,7 +39,7 @@ const QString &loadStatement()
 {
     static const QString text = QStringLiteral(R"SQL(with periodo as (
   select r.sequencial_romaneio,
-         to_date(to_char(r.data, 'DD/MM/RRRR'), 'DD/MM/RRRR') dia,
+         trunc(r.data) dia,
          r.codigo_empresa,
          r.sequencial_transportadora,
          r.tipo_transporte,
