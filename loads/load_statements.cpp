@@ -4,25 +4,27 @@
 
 namespace loads {
 
-// The period's loads are read through the index on (codigo_empresa, trunc(data)) into periodo
-// (with the load's day: its date truncated, the midnight its text form without the time of day reads
-// back as, without a text conversion per load), and the items of their orders once, into itens;
-// the capacity and weight sources and the load rows start from these, so the cost follows the
-// period's loads and their items. The transport documents read the period on their own: from the
-// materialised loads the embedded engine would build a filter over every transport document link
-// first, whatever the period. The weight sources keep their own groupings and their order in the
-// union: each load's weight then adds the same terms in the same order as the sources read one by
-// one would, to the last digit. Their grouping keys lead with the load: the embedded engine sorts
-// the groups by comparing load numbers first (much cheaper than comparing the products' weights
-// first), and a load's groups still come out in the order of their weights. The own-transport and contracted capacities are one branch: a load
-// has one transport type and its vehicle at most one row. The order and invoice rows (pedidos)
-// carry only what varies per row: the deliveries count's window functions sort these narrow rows,
-// which are reduced to one row per load (greatest delivery date and state, deliveries, goods value
-// added in the rows' order) before the load-level columns are joined, once per load. The load's
-// recorded freight is carried as a load-level column and counted once per load, not once per order
-// and invoice row. The final aggregation brings each load's row, capacity and paid freight
-// together by a union grouped per load rather than by outer joins: every part is read once whatever
-// the planner estimates. Loads of one delivery date and day come in the order of their numbers.
+// The period's loads are read through the index on (codigo_empresa, trunc(data)) into periodo and
+// the items of their orders once, into itens; the capacity and weight sources and the load rows
+// start from these, so the cost follows the period's loads and their items. The transport documents
+// read the period on their own: from the materialised loads the embedded engine would build a
+// filter over every transport document link first, whatever the period. The weight sources keep
+// their own groupings and their order in the union: each load's weight then adds the same terms in
+// the same order as the sources read one by one would, to the last digit. Their grouping keys lead
+// with the load: the embedded engine sorts the groups by comparing load numbers first (much cheaper
+// than comparing the products' weights first), and a load's groups still come out in the order of
+// their weights. The own-transport and contracted capacities are one branch: a load has one
+// transport type and its vehicle at most one row. The order and invoice rows (pedidos) carry only
+// what varies per row: the deliveries count's window functions sort these narrow rows, which are
+// reduced to one row per load (greatest delivery date and state, deliveries, goods value added in
+// the rows' order) before the load's own columns are read, once per load, through the key of
+// romaneio (a join to the materialised periodo, which has no index, would let the embedded engine
+// scan it once per load). The load's day is its date truncated: the midnight that its text form
+// without the time of day reads back as, without two text conversions per load. The load's recorded
+// freight is carried as a load-level column and counted once per load, not once per order and
+// invoice row. The final aggregation brings each load's row, capacity and paid freight together by
+// a union grouped per load rather than by outer joins: every part is read once whatever the planner
+// estimates. Loads of one delivery date and day come in the order of their numbers.
 //
 // The company and the period reach the filters through one-row sub-selects: the server then plans
 // the period with the same estimate whatever the values, so the plan it makes for one execution
@@ -39,16 +41,9 @@ const QString &loadStatement()
 {
     static const QString text = QStringLiteral(R"SQL(with periodo as (
   select r.sequencial_romaneio,
-         trunc(r.data) dia,
-         r.codigo_empresa,
          r.sequencial_transportadora,
          r.tipo_transporte,
-         r.codigo_veiculo,
-         r.placa_veiculo,
-         r.sequencial_regiao_venda,
-         r.km_inicial,
-         r.km_final,
-         r.valor_frete
+         r.codigo_veiculo
     from quarv_ven.romaneio r
    where r.codigo_empresa = (select case when 1 = 1 then :codigo_empresa else 0 end from dual)
      and trunc(r.data) between (select case when 1 = 1 then :data_inicial else to_date('01/01/2000', 'DD/MM/YYYY') end from dual)
@@ -197,43 +192,43 @@ pedidos as (
       on ns.sequencial_pedido = p.sequencial_pedido
 ),
 romaneios as (
-  select pe.sequencial_romaneio,
-         pe.dia data,
+  select pd.sequencial_romaneio,
+         trunc(r.data) data,
          pd.data_entrega,
          e.cidade unidade_origem,
          rv.nome destino_regiao_venda,
          rv.nome regiao_venda_descricao,
-         pe.sequencial_regiao_venda,
+         r.sequencial_regiao_venda,
          pd.uf_do_cliente,
-         pe.tipo_transporte,
+         r.tipo_transporte,
          t.sequencial_transportadora,
          t.razao_social razao_social_transportadora,
-         pe.placa_veiculo,
+         r.placa_veiculo,
          tf.descricao descricao_veiculo,
-         pe.km_final,
-         pe.km_inicial,
-         pe.valor_frete,
+         r.km_final,
+         r.km_inicial,
+         r.valor_frete,
          pd.total_entrega,
          pd.valor_carga
-    from periodo pe
-    join (select d.sequencial_romaneio,
+    from (select d.sequencial_romaneio,
                  max(d.data_entrega) data_entrega,
                  max(d.uf) uf_do_cliente,
                  sum(d.qtde_pedido_carga) total_entrega,
                  sum(nvl(d.valor_carga, 0)) valor_carga
             from pedidos d
            group by d.sequencial_romaneio) pd
-      on pd.sequencial_romaneio = pe.sequencial_romaneio
+   cross join quarv_ven.romaneio r
     join quarv_ven.transportadora t
-      on t.sequencial_transportadora = pe.sequencial_transportadora
+      on t.sequencial_transportadora = r.sequencial_transportadora
     join quarv_fis.empresa e
-      on e.codigo_empresa = pe.codigo_empresa
+      on e.codigo_empresa = r.codigo_empresa
     left join quarv_fin.regiao_venda rv
-      on rv.sequencial_regiao_venda = pe.sequencial_regiao_venda
+      on rv.sequencial_regiao_venda = r.sequencial_regiao_venda
     left join quarv_fro.equipamento eq
-      on eq.codigo_equipamento = pe.codigo_veiculo
+      on eq.codigo_equipamento = r.codigo_veiculo
     left join quarv_fro.tipo_frota tf
       on tf.codigo_tipo = eq.codigo_tipo
+   where r.sequencial_romaneio = pd.sequencial_romaneio
 )
 select x.sequencial_romaneio,
        x.data,
