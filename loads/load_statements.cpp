@@ -4,20 +4,27 @@
 
 namespace loads {
 
-// The period's loads are read through the index on (codigo_empresa, trunc(data)) into periodo
-// (with the load's day, converted once per load), and the items of their orders once, into itens;
-// the capacity and weight sources and the load rows start from these, so the cost follows the
-// period's loads and their items. The transport documents read the period on their own: from the
-// materialised loads the embedded engine would build a filter over every transport document link
-// first, whatever the period. The weight sources keep their own groupings and their order in the
-// union: each load's weight then adds the same terms in the same order as the sources read one by
-// one would, to the last digit. The own-transport and contracted capacities are one branch: a load
-// has one transport type and its vehicle at most one row. The greatest delivery date and state are
-// taken by the final grouping; only the deliveries count needs window functions. The load's
-// recorded freight is carried as a load-level column and counted once per load, not once per order
-// and invoice row. The final aggregation brings each load's rows, capacity and paid freight
-// together by a union grouped per load rather than by outer joins: every part is read once whatever
-// the planner estimates. Loads of one delivery date and day come in the order of their numbers.
+// The period's loads are read through the index on (codigo_empresa, trunc(data)) into periodo and
+// the items of their orders once, into itens; the capacity and weight sources and the load rows
+// start from these, so the cost follows the period's loads and their items. The transport documents
+// read the period on their own: from the materialised loads the embedded engine would build a
+// filter over every transport document link first, whatever the period. The weight sources keep
+// their own groupings and their order in the union: each load's weight then adds the same terms in
+// the same order as the sources read one by one would, to the last digit. Their grouping keys lead
+// with the load: the embedded engine sorts the groups by comparing load numbers first (much cheaper
+// than comparing the products' weights first), and a load's groups still come out in the order of
+// their weights. The own-transport and contracted capacities are one branch: a load has one
+// transport type and its vehicle at most one row. The order and invoice rows (pedidos) carry only
+// what varies per row: the deliveries count's window functions sort these narrow rows, which are
+// reduced to one row per load (greatest delivery date and state, deliveries, goods value added in
+// the rows' order) before the load's own columns are read, once per load, through the key of
+// romaneio (a join to the materialised periodo, which has no index, would let the embedded engine
+// scan it once per load). The load's day is its date truncated: the midnight that its text form
+// without the time of day reads back as, without two text conversions per load. The load's recorded
+// freight is carried as a load-level column and counted once per load, not once per order and
+// invoice row. The final aggregation brings each load's row, capacity and paid freight together by
+// a union grouped per load rather than by outer joins: every part is read once whatever the planner
+// estimates. Loads of one delivery date and day come in the order of their numbers.
 //
 // The company and the period reach the filters through one-row sub-selects: the server then plans
 // the period with the same estimate whatever the values, so the plan it makes for one execution
@@ -34,16 +41,9 @@ const QString &loadStatement()
 {
     static const QString text = QStringLiteral(R"SQL(with periodo as (
   select r.sequencial_romaneio,
-         to_date(to_char(r.data, 'DD/MM/RRRR'), 'DD/MM/RRRR') dia,
-         r.codigo_empresa,
          r.sequencial_transportadora,
          r.tipo_transporte,
-         r.codigo_veiculo,
-         r.placa_veiculo,
-         r.sequencial_regiao_venda,
-         r.km_inicial,
-         r.km_final,
-         r.valor_frete
+         r.codigo_veiculo
     from quarv_ven.romaneio r
    where r.codigo_empresa = (select case when 1 = 1 then :codigo_empresa else 0 end from dual)
      and trunc(r.data) between (select case when 1 = 1 then :data_inicial else to_date('01/01/2000', 'DD/MM/YYYY') end from dual)
@@ -86,7 +86,7 @@ caixas as (
       on prp.codigo_material = i.codigo_material
      and prp.quantidade_caixa = 1
    where i.quantidade_caixa <> 1
-   group by i.quantidade_caixa, prp.peso_bruto, prp.peso_liquido, prp.volume, i.sequencial_transportadora, i.sequencial_romaneio
+   group by i.sequencial_romaneio, i.sequencial_transportadora, i.quantidade_caixa, prp.peso_bruto, prp.peso_liquido, prp.volume
 ),
 carga_romaneio as (
   select x.sequencial_transportadora,
@@ -112,7 +112,7 @@ carga_romaneio as (
             from itens i
            where i.expedido = 1
              and i.quantidade_caixa = 1
-           group by i.peso_bruto, i.peso_liquido, i.volume, i.sequencial_transportadora, i.sequencial_romaneio
+           group by i.sequencial_romaneio, i.sequencial_transportadora, i.peso_bruto, i.peso_liquido, i.volume
           union all
           select sum(i.peso_item) peso_bruto,
                  0 capacidade_carga,
@@ -121,7 +121,7 @@ carga_romaneio as (
             from itens i
            where i.expedido = 0
              and i.quantidade_caixa = 1
-           group by i.peso_bruto, i.peso_liquido, i.volume, i.sequencial_transportadora, i.sequencial_romaneio
+           group by i.sequencial_romaneio, i.sequencial_transportadora, i.peso_bruto, i.peso_liquido, i.volume
           union all
           select trunc(c.quantidade_faturar / c.quantidade_caixa) * c.peso_bruto peso_bruto,
                  0 capacidade_carga,
@@ -136,7 +136,7 @@ carga_romaneio as (
                  c.sequencial_romaneio
             from caixas c
            where (c.quantidade_faturar / c.quantidade_caixa - trunc(c.quantidade_faturar / c.quantidade_caixa)) * c.quantidade_caixa > 0) x
-   group by x.sequencial_transportadora, x.sequencial_romaneio
+   group by x.sequencial_romaneio, x.sequencial_transportadora
 ),
 nota_cte as (
   select y.sequencial_romaneio,
@@ -164,32 +164,17 @@ nota_cte as (
              and trunc(rom.data) between (select case when 1 = 1 then :data_inicial else to_date('01/01/2000', 'DD/MM/YYYY') end from dual)
                                      and (select case when 1 = 1 then :data_final else to_date('01/01/2000', 'DD/MM/YYYY') end from dual)
              and rom.sequencial_transportadora = decode(nvl(:sequencial_transportadora, 0), 0, rom.sequencial_transportadora, :sequencial_transportadora)
-           group by ne.especie, ne.serie, ne.nota_entrada, ne.data_emissao, ne.valor_total, ne.situacao,
-                    ne.sequencial_nota_entrada, ne.id_modelo_documento_efd, ns.sequencial_romaneio
+           group by ns.sequencial_romaneio, ne.especie, ne.serie, ne.nota_entrada, ne.data_emissao, ne.valor_total,
+                    ne.situacao, ne.sequencial_nota_entrada, ne.id_modelo_documento_efd
           having (select md.codigo
                     from quarv_fis.modelo_documento_efd md
                    where md.id_modelo_documento_efd = ne.id_modelo_documento_efd) = '57') y
    group by y.sequencial_romaneio
 ),
-romaneios as (
+pedidos as (
   select pe.sequencial_romaneio,
-         pe.dia data,
          p.data_entrega,
-         pe.codigo_empresa,
-         e.cidade unidade_origem,
-         rv.nome destino_regiao_venda,
-         rv.nome regiao_venda_descricao,
-         pe.sequencial_regiao_venda,
-         c.uf uf_do_cliente,
-         pe.tipo_transporte,
-         t.sequencial_transportadora,
-         t.razao_social razao_social_transportadora,
-         pe.codigo_veiculo,
-         pe.placa_veiculo,
-         tf.descricao descricao_veiculo,
-         pe.km_final,
-         pe.km_inicial,
-         pe.valor_frete,
+         c.uf,
          decode(row_number() over (partition by pe.sequencial_romaneio, p.codigo_cliente order by pe.sequencial_romaneio),
                 1, count(*) over (partition by pe.sequencial_romaneio, p.sequencial_pedido),
                 0) qtde_pedido_carga,
@@ -199,22 +184,51 @@ romaneios as (
            else quarv_ven.valor_pedido(p.sequencial_pedido)
          end valor_carga
     from periodo pe
-    join quarv_ven.transportadora t
-      on t.sequencial_transportadora = pe.sequencial_transportadora
-    join quarv_fis.empresa e
-      on e.codigo_empresa = pe.codigo_empresa
     join quarv_ven.pedido p
       on p.sequencial_romaneio = pe.sequencial_romaneio
     join quarv_fin.cliente c
       on c.codigo_cliente = p.codigo_cliente
-    left join quarv_fin.regiao_venda rv
-      on rv.sequencial_regiao_venda = pe.sequencial_regiao_venda
-    left join quarv_fro.equipamento eq
-      on eq.codigo_equipamento = pe.codigo_veiculo
-    left join quarv_fro.tipo_frota tf
-      on tf.codigo_tipo = eq.codigo_tipo
     left join quarv_mat.nota_saida ns
       on ns.sequencial_pedido = p.sequencial_pedido
+),
+romaneios as (
+  select pd.sequencial_romaneio,
+         trunc(r.data) data,
+         pd.data_entrega,
+         e.cidade unidade_origem,
+         rv.nome destino_regiao_venda,
+         rv.nome regiao_venda_descricao,
+         r.sequencial_regiao_venda,
+         pd.uf_do_cliente,
+         r.tipo_transporte,
+         t.sequencial_transportadora,
+         t.razao_social razao_social_transportadora,
+         r.placa_veiculo,
+         tf.descricao descricao_veiculo,
+         r.km_final,
+         r.km_inicial,
+         r.valor_frete,
+         pd.total_entrega,
+         pd.valor_carga
+    from (select d.sequencial_romaneio,
+                 max(d.data_entrega) data_entrega,
+                 max(d.uf) uf_do_cliente,
+                 sum(d.qtde_pedido_carga) total_entrega,
+                 sum(nvl(d.valor_carga, 0)) valor_carga
+            from pedidos d
+           group by d.sequencial_romaneio) pd
+   cross join quarv_ven.romaneio r
+    join quarv_ven.transportadora t
+      on t.sequencial_transportadora = r.sequencial_transportadora
+    join quarv_fis.empresa e
+      on e.codigo_empresa = r.codigo_empresa
+    left join quarv_fin.regiao_venda rv
+      on rv.sequencial_regiao_venda = r.sequencial_regiao_venda
+    left join quarv_fro.equipamento eq
+      on eq.codigo_equipamento = r.codigo_veiculo
+    left join quarv_fro.tipo_frota tf
+      on tf.codigo_tipo = eq.codigo_tipo
+   where r.sequencial_romaneio = pd.sequencial_romaneio
 )
 select x.sequencial_romaneio,
        x.data,
@@ -274,7 +288,7 @@ select x.sequencial_romaneio,
                max(u.km_final) km_final,
                max(u.km_inicial) km_inicial,
                max(u.valor_frete) valor_frete,
-               sum(u.qtde_pedido_carga) total_entrega,
+               sum(u.total_entrega) total_entrega,
                sum(nvl(u.valor_carga, 0)) valor_carga,
                max(u.capacidade_carga) capacidade_carga,
                max(u.peso_bruto) peso_bruto,
@@ -282,7 +296,7 @@ select x.sequencial_romaneio,
           from (select ro.sequencial_romaneio, ro.data, ro.data_entrega, ro.unidade_origem, ro.destino_regiao_venda,
                        ro.regiao_venda_descricao, ro.sequencial_regiao_venda, ro.uf_do_cliente, ro.tipo_transporte,
                        ro.sequencial_transportadora, ro.razao_social_transportadora, ro.placa_veiculo,
-                       ro.descricao_veiculo, ro.km_final, ro.km_inicial, ro.valor_frete, ro.qtde_pedido_carga,
+                       ro.descricao_veiculo, ro.km_final, ro.km_inicial, ro.valor_frete, ro.total_entrega,
                        ro.valor_carga, null capacidade_carga, null peso_bruto, null cte_valor_total
                   from romaneios ro
                 union all
