@@ -11,6 +11,9 @@
 #include <sqlite3.h>
 
 #include <QString>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace erpdb {
 namespace {
@@ -160,11 +163,11 @@ void checkAccounting(ServerSession &session, const Arguments &)
 // Decimal arithmetic, as Oracle's NUMBER does it: a value is read from the shortest text of its
 // double (what the database shows), so that 311.097 * 35 is 10888.395 and rounds to 10888.40,
 // where the product of the doubles (10888.394999...) would round down.
-__extension__ typedef __int128 Wide;
-
+// The decimal digits of a value as it is shown, without sign or point: 311.097 is "311097", scale 3.
 struct Decimal {
-    Wide units = 0;  // value * 10^scale
+    std::string digits;
     int scale = 0;
+    bool negative = false;
 };
 
 Decimal decimalOf(double value)
@@ -176,28 +179,47 @@ Decimal decimalOf(double value)
             fraction = true;
             continue;
         }
-        d.units = d.units * 10 + (c - '0');
+        d.digits += c;
         d.scale += fraction ? 1 : 0;
     }
-    if (value < 0)
-        d.units = -d.units;
+    d.negative = value < 0;
     return d;
 }
 
+// The exact product of two digit strings (schoolbook): products of two doubles' digits need up to
+// 34 digits, more than any integer type of every target holds.
+std::string productDigits(const std::string &a, const std::string &b)
+{
+    std::vector<int> sums(a.size() + b.size(), 0);
+    for (std::size_t i = a.size(); i-- > 0;)
+        for (std::size_t j = b.size(); j-- > 0;)
+            sums[i + j + 1] += (a[i] - '0') * (b[j] - '0');
+    for (std::size_t k = sums.size(); k-- > 1;) {
+        sums[k - 1] += sums[k] / 10;
+        sums[k] %= 10;
+    }
+    std::string digits;
+    for (const int digit : sums)
+        digits += char('0' + digit);
+    return digits;
+}
+
 // a * b in cents, rounded half away from zero.
-Wide productInCents(double a, double b)
+std::int64_t productInCents(double a, double b)
 {
     const Decimal x = decimalOf(a);
     const Decimal y = decimalOf(b);
-    Wide units = x.units * y.units;
+    std::string digits = productDigits(x.digits, y.digits);
     int scale = x.scale + y.scale;
     for (; scale < 2; ++scale)
-        units *= 10;
-    Wide divisor = 1;
-    for (; scale > 2; --scale)
-        divisor *= 10;
-    const Wide half = divisor / 2;
-    return units >= 0 ? (units + half) / divisor : -((-units + half) / divisor);
+        digits += '0';
+    const bool roundUp = scale > 2 && digits[digits.size() - std::size_t(scale - 2)] >= '5';
+    digits.resize(digits.size() - std::size_t(scale - 2));
+    std::int64_t cents = 0;
+    for (const char c : digits)
+        cents = cents * 10 + (c - '0');
+    cents += roundUp ? 1 : 0;
+    return x.negative != y.negative ? -cents : cents;
 }
 
 // The value of an order: its items' quantities at their unit prices, each rounded to cents. A
@@ -213,7 +235,7 @@ Variant orderValue(ServerSession &session, const Arguments &args)
                        " and not exists (select 1 from quarv_ven.pedido p"
                        " where p.sequencial_pedido = i.sequencial_pedido and p.situacao = 'C')"),
         {{QStringLiteral("pedido"), order}});
-    Wide cents = 0;
+    std::int64_t cents = 0;
     for (const auto &item : items.rows)
         cents += productInCents(item[0].asFloat(), item[1].asFloat());
     return Variant(double(cents) / 100.0);

@@ -90,7 +90,7 @@ void CompoundFileWriter::finish()
         putU32(fat, kFatSector);
     for (std::uint32_t i = 0; i < difatSectors; ++i)
         putU32(fat, kDifatSector);
-    while (fat.size() < qsizetype(fatSectors) * kSectorSize)
+    while (fat.size() < qsizetype(fatSectors) * qsizetype(kSectorSize))
         putU32(fat, kFree);
     sink_.write(fat);
 
