@@ -32,10 +32,11 @@ void runEntryPoint(Body &&body, Needs needs = Needs::LoadedModule) noexcept
     auto &status = platform::entryPointStatus();
     status = {};
     try {
-        if (needs == Needs::LoadedModule)
+        if (needs == Needs::LoadedModule) {
             ModuleStartupOnce();
-        if (needs == Needs::LoadedModule && !ModuleIsLoaded())
-            throw platform::Error(QStringLiteral("O módulo Cargas não está carregado (LibExit já foi chamado)."));
+            if (!ModuleIsLoaded())
+                throw platform::Error(QStringLiteral("O módulo Cargas não está carregado (LibExit já foi chamado)."));
+        }
         body();
     } catch (const platform::Abort &) {
     } catch (const platform::Error &e) {
