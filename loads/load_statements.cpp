@@ -5,7 +5,7 @@
 namespace loads {
 
 // The period's loads are read through the index on (codigo_empresa, trunc(data)) into periodo and
-// the items of their orders once, into itens; the capacity and weight sources and the load rows
+// the items of their orders once, into itens; the capacity and weight sources and the order rows
 // start from these, so the cost follows the period's loads and their items. The transport documents
 // read the period on their own: from the materialised loads the embedded engine would build a
 // filter over every transport document link first, whatever the period. The weight sources keep
@@ -14,29 +14,32 @@ namespace loads {
 // with the load: the embedded engine sorts the groups by comparing load numbers first (much cheaper
 // than comparing the products' weights first), and a load's groups still come out in the order of
 // their weights. The own-transport and contracted capacities are one branch: a load has one
-// transport type and its vehicle at most one row. The order and invoice rows (pedidos) carry only
-// what varies per row: the deliveries count's window functions sort these narrow rows, which are
-// reduced to one row per load (greatest delivery date and state, deliveries, goods value added in
-// the rows' order) before the load's own columns are read, once per load, through the key of
-// romaneio (a join to the materialised periodo, which has no index, would let the embedded engine
-// scan it once per load). The load's day is its date truncated: the midnight that its text form
-// without the time of day reads back as, without two text conversions per load. The load's recorded
-// freight is carried as a load-level column and counted once per load, not once per order and
-// invoice row. The final aggregation brings each load's row, capacity and paid freight together by
-// a union grouped per load rather than by outer joins: every part is read once whatever the planner
-// estimates. Loads of one delivery date and day come in the order of their numbers.
+// transport type and its vehicle at most one row.
 //
-// The company and the period reach the filters through one-row sub-selects: the server then plans
-// the period with the same estimate whatever the values, so the plan it makes for one execution
-// costs what its generic plan costs, and after a few executions it keeps the generic plan on a
-// table of any size instead of planning the statement again at every execution. Without the
-// values the embedded engine cannot tell how many loads the period has, so the items are joined
-// from the loads in a fixed order (cross joins): loads, orders, items, as on a large table. The
-// order's state and the item's quantity are tested in one condition over both: a condition on
-// the order or the item alone lets the embedded engine, when it takes the period for a large part
-// of a small database, build a filter over the whole orders and items tables before the join.
-// A transport document's model is looked up once per document, after the grouping, and not
-// joined: joined, the server puts a cache in front of the model lookup on a large table only.
+// The order and invoice rows (pedidos) carry only what varies per row. A load's goods value adds
+// them in the order of customer, order and invoice, to the last digit as the rows grouped by
+// customer add them. Its deliveries are, per customer, the rows (invoices) of one of the customer's
+// orders, the one with the fewest where a window over the customer's rows would take whichever
+// came first; they are counted by groupings, not by window functions, which the embedded engine
+// evaluates by sorting every row once per window. The
+// per-load parts (order rows, deliveries, capacity and weight, paid freight) are brought together
+// by a union of narrow rows grouped per load rather than by outer joins, so every part is read once
+// whatever the planner estimates; only then are the load's own columns and their descriptions read,
+// once per load, through the key of romaneio (a join to the materialised periodo, which has no
+// index, would let the embedded engine scan it once per load). The load's day is its date
+// truncated: the midnight that its text form without the time of day reads back as, without two
+// text conversions per load. Loads of one delivery date and day come in the order of their numbers.
+//
+// The statement is hinted BIND_AWARE: the server plans each execution for the company and period
+// bound, so the plan follows the period's size and not the table's (a plan kept for any values is
+// made for a guessed share of the table, which grows with it). The embedded engine does not look at
+// the values, so the items are joined from the loads in a fixed order (cross joins): loads,
+// orders, items, as on a large table. The order's state and the item's quantity are tested where
+// the items are read for the weights, not where they are joined: a condition on the orders or the
+// items alone lets the embedded engine, when it takes the period for a large part of a small
+// database, build a filter over the whole orders and items tables before the join. A transport
+// document's model is looked up once per document, after the grouping, and not joined: joined,
+// the server puts a cache in front of the model lookup on a large table only.
 const QString &loadStatement()
 {
     static const QString text = QStringLiteral(R"SQL(with periodo as (
@@ -45,15 +48,15 @@ const QString &loadStatement()
          r.tipo_transporte,
          r.codigo_veiculo
     from quarv_ven.romaneio r
-   where r.codigo_empresa = (select case when 1 = 1 then :codigo_empresa else 0 end from dual)
-     and trunc(r.data) between (select case when 1 = 1 then :data_inicial else to_date('01/01/2000', 'DD/MM/YYYY') end from dual)
-                           and (select case when 1 = 1 then :data_final else to_date('01/01/2000', 'DD/MM/YYYY') end from dual)
+   where r.codigo_empresa = :codigo_empresa
+     and trunc(r.data) between :data_inicial and :data_final
      and r.sequencial_transportadora = decode(nvl(:sequencial_transportadora, 0), 0, r.sequencial_transportadora, :sequencial_transportadora)
      and r.codigo_veiculo = decode(nvl(:codigo_veiculo, 0), 0, r.codigo_veiculo, :codigo_veiculo)
 ),
 itens as (
   select pe.sequencial_transportadora,
          pe.sequencial_romaneio,
+         p.situacao,
          i.expedido,
          i.quantidade_faturar,
          decode(i.quantidade_peso,
@@ -73,7 +76,6 @@ itens as (
       on pr.sequencial_produto = i.sequencial_produto
    where p.sequencial_romaneio = pe.sequencial_romaneio
      and i.sequencial_pedido = p.sequencial_pedido
-     and case when p.situacao <> 'C' and i.quantidade_faturar > 0 then 1 else 0 end = 1
 ),
 caixas as (
   select sum(i.quantidade_faturar) quantidade_faturar,
@@ -86,6 +88,8 @@ caixas as (
       on prp.codigo_material = i.codigo_material
      and prp.quantidade_caixa = 1
    where i.quantidade_caixa <> 1
+     and i.situacao <> 'C'
+     and i.quantidade_faturar > 0
    group by i.sequencial_romaneio, i.sequencial_transportadora, i.quantidade_caixa, prp.peso_bruto, prp.peso_liquido, prp.volume
 ),
 carga_romaneio as (
@@ -112,6 +116,8 @@ carga_romaneio as (
             from itens i
            where i.expedido = 1
              and i.quantidade_caixa = 1
+             and i.situacao <> 'C'
+             and i.quantidade_faturar > 0
            group by i.sequencial_romaneio, i.sequencial_transportadora, i.peso_bruto, i.peso_liquido, i.volume
           union all
           select sum(i.peso_item) peso_bruto,
@@ -121,6 +127,8 @@ carga_romaneio as (
             from itens i
            where i.expedido = 0
              and i.quantidade_caixa = 1
+             and i.situacao <> 'C'
+             and i.quantidade_faturar > 0
            group by i.sequencial_romaneio, i.sequencial_transportadora, i.peso_bruto, i.peso_liquido, i.volume
           union all
           select trunc(c.quantidade_faturar / c.quantidade_caixa) * c.peso_bruto peso_bruto,
@@ -160,9 +168,8 @@ nota_cte as (
              and nd.tipo <> 'C'
             join quarv_mat.nota_entrada ne
               on ne.sequencial_nota_entrada = nd.sequencial_nota_entrada
-           where rom.codigo_empresa = (select case when 1 = 1 then :codigo_empresa else 0 end from dual)
-             and trunc(rom.data) between (select case when 1 = 1 then :data_inicial else to_date('01/01/2000', 'DD/MM/YYYY') end from dual)
-                                     and (select case when 1 = 1 then :data_final else to_date('01/01/2000', 'DD/MM/YYYY') end from dual)
+           where rom.codigo_empresa = :codigo_empresa
+             and trunc(rom.data) between :data_inicial and :data_final
              and rom.sequencial_transportadora = decode(nvl(:sequencial_transportadora, 0), 0, rom.sequencial_transportadora, :sequencial_transportadora)
            group by ns.sequencial_romaneio, ne.especie, ne.serie, ne.nota_entrada, ne.data_emissao, ne.valor_total,
                     ne.situacao, ne.sequencial_nota_entrada, ne.id_modelo_documento_efd
@@ -173,11 +180,11 @@ nota_cte as (
 ),
 pedidos as (
   select pe.sequencial_romaneio,
+         p.sequencial_pedido,
+         p.codigo_cliente,
          p.data_entrega,
          c.uf,
-         decode(row_number() over (partition by pe.sequencial_romaneio, p.codigo_cliente order by pe.sequencial_romaneio),
-                1, count(*) over (partition by pe.sequencial_romaneio, p.sequencial_pedido),
-                0) qtde_pedido_carga,
+         ns.sequencial_nota_saida,
          case
            when nvl(ns.situacao, 'A') = 'C' then 0
            when nvl(ns.valor_total, 0) > 0 then ns.valor_total
@@ -191,46 +198,21 @@ pedidos as (
     left join quarv_mat.nota_saida ns
       on ns.sequencial_pedido = p.sequencial_pedido
 ),
-romaneios as (
-  select pd.sequencial_romaneio,
-         trunc(r.data) data,
-         pd.data_entrega,
-         e.cidade unidade_origem,
-         rv.nome destino_regiao_venda,
-         rv.nome regiao_venda_descricao,
-         r.sequencial_regiao_venda,
-         pd.uf_do_cliente,
-         r.tipo_transporte,
-         t.sequencial_transportadora,
-         t.razao_social razao_social_transportadora,
-         r.placa_veiculo,
-         tf.descricao descricao_veiculo,
-         r.km_final,
-         r.km_inicial,
-         r.valor_frete,
-         pd.total_entrega,
-         pd.valor_carga
-    from (select d.sequencial_romaneio,
-                 max(d.data_entrega) data_entrega,
-                 max(d.uf) uf_do_cliente,
-                 sum(d.qtde_pedido_carga) total_entrega,
-                 sum(nvl(d.valor_carga, 0)) valor_carga
-            from pedidos d
-           group by d.sequencial_romaneio) pd
-   cross join quarv_ven.romaneio r
-    join quarv_ven.transportadora t
-      on t.sequencial_transportadora = r.sequencial_transportadora
-    join quarv_fis.empresa e
-      on e.codigo_empresa = r.codigo_empresa
-    left join quarv_fin.regiao_venda rv
-      on rv.sequencial_regiao_venda = r.sequencial_regiao_venda
-    left join quarv_fro.equipamento eq
-      on eq.codigo_equipamento = r.codigo_veiculo
-    left join quarv_fro.tipo_frota tf
-      on tf.codigo_tipo = eq.codigo_tipo
-   where r.sequencial_romaneio = pd.sequencial_romaneio
+entregas as (
+  select e.sequencial_romaneio,
+         sum(e.linhas) total_entrega
+    from (select o.sequencial_romaneio,
+                 min(o.linhas) linhas
+            from (select d.sequencial_romaneio,
+                         d.codigo_cliente,
+                         count(*) linhas
+                    from pedidos d
+                   group by d.sequencial_romaneio, d.codigo_cliente, d.sequencial_pedido) o
+           group by o.sequencial_romaneio, o.codigo_cliente) e
+   group by e.sequencial_romaneio
 )
-select x.sequencial_romaneio,
+select /*+ BIND_AWARE */
+       x.sequencial_romaneio,
        x.data,
        x.data_entrega,
        initcap(to_char(x.data_entrega, 'mon/yyyy')) mes_ano_extenso,
@@ -272,43 +254,71 @@ select x.sequencial_romaneio,
          when nvl(x.valor_frete, 0) > 0 and x.peso_bruto > 0 then round(nvl(x.valor_frete, 0) / x.peso_bruto, 4) * 1000
          else 0
        end custo_frete_ton
-  from (select u.sequencial_romaneio,
-               max(u.data) data,
-               max(u.data_entrega) data_entrega,
-               max(u.unidade_origem) unidade_origem,
-               max(u.destino_regiao_venda) destino_regiao_venda,
-               max(u.regiao_venda_descricao) regiao_venda_descricao,
-               max(u.sequencial_regiao_venda) sequencial_regiao_venda,
-               max(u.uf_do_cliente) uf_do_cliente,
-               max(u.tipo_transporte) tipo_transporte,
-               max(u.sequencial_transportadora) sequencial_transportadora,
-               max(u.razao_social_transportadora) razao_social_transportadora,
-               max(u.placa_veiculo) placa_veiculo,
-               max(u.descricao_veiculo) descricao_veiculo,
-               max(u.km_final) km_final,
-               max(u.km_inicial) km_inicial,
-               max(u.valor_frete) valor_frete,
-               sum(u.total_entrega) total_entrega,
-               sum(nvl(u.valor_carga, 0)) valor_carga,
-               max(u.capacidade_carga) capacidade_carga,
-               max(u.peso_bruto) peso_bruto,
-               max(u.cte_valor_total) cte_valor_total
-          from (select ro.sequencial_romaneio, ro.data, ro.data_entrega, ro.unidade_origem, ro.destino_regiao_venda,
-                       ro.regiao_venda_descricao, ro.sequencial_regiao_venda, ro.uf_do_cliente, ro.tipo_transporte,
-                       ro.sequencial_transportadora, ro.razao_social_transportadora, ro.placa_veiculo,
-                       ro.descricao_veiculo, ro.km_final, ro.km_inicial, ro.valor_frete, ro.total_entrega,
-                       ro.valor_carga, null capacidade_carga, null peso_bruto, null cte_valor_total
-                  from romaneios ro
-                union all
-                select cr.sequencial_romaneio, null, null, null, null, null, null, null, null, null, null, null,
-                       null, null, null, null, null, null, cr.capacidade_carga, cr.peso_bruto, null
-                  from carga_romaneio cr
-                union all
-                select nc.sequencial_romaneio, null, null, null, null, null, null, null, null, null, null, null,
-                       null, null, null, null, null, null, null, null, nc.cte_valor_total
-                  from nota_cte nc) u
-         group by u.sequencial_romaneio
-        having count(u.data) > 0) x
+  from (select g.sequencial_romaneio,
+               trunc(r.data) data,
+               g.data_entrega,
+               e.cidade unidade_origem,
+               rv.nome destino_regiao_venda,
+               rv.nome regiao_venda_descricao,
+               r.sequencial_regiao_venda,
+               g.uf_do_cliente,
+               r.tipo_transporte,
+               t.sequencial_transportadora,
+               t.razao_social razao_social_transportadora,
+               r.placa_veiculo,
+               tf.descricao descricao_veiculo,
+               r.km_final,
+               r.km_inicial,
+               r.valor_frete,
+               g.total_entrega,
+               g.valor_carga,
+               g.capacidade_carga,
+               g.peso_bruto,
+               g.cte_valor_total
+          from (select u.sequencial_romaneio,
+                       max(u.data_entrega) data_entrega,
+                       max(u.uf_do_cliente) uf_do_cliente,
+                       sum(u.total_entrega) total_entrega,
+                       sum(nvl(u.valor_carga, 0)) valor_carga,
+                       max(u.capacidade_carga) capacidade_carga,
+                       max(u.peso_bruto) peso_bruto,
+                       max(u.cte_valor_total) cte_valor_total
+                  from (select d.sequencial_romaneio,
+                               max(d.data_entrega) data_entrega,
+                               max(d.uf) uf_do_cliente,
+                               null total_entrega,
+                               sum(nvl(d.valor_carga, 0)) valor_carga,
+                               null capacidade_carga,
+                               null peso_bruto,
+                               null cte_valor_total,
+                               1 com_pedidos
+                          from (select o.sequencial_romaneio, o.data_entrega, o.uf, o.valor_carga
+                                  from pedidos o
+                                 order by o.sequencial_romaneio, o.codigo_cliente, o.sequencial_pedido, o.sequencial_nota_saida) d
+                         group by d.sequencial_romaneio
+                        union all
+                        select en.sequencial_romaneio, null, null, en.total_entrega, null, null, null, null, null
+                          from entregas en
+                        union all
+                        select cr.sequencial_romaneio, null, null, null, null, cr.capacidade_carga, cr.peso_bruto, null, null
+                          from carga_romaneio cr
+                        union all
+                        select nc.sequencial_romaneio, null, null, null, null, null, null, nc.cte_valor_total, null
+                          from nota_cte nc) u
+                 group by u.sequencial_romaneio
+                having count(u.com_pedidos) > 0) g
+         cross join quarv_ven.romaneio r
+          join quarv_ven.transportadora t
+            on t.sequencial_transportadora = r.sequencial_transportadora
+          join quarv_fis.empresa e
+            on e.codigo_empresa = r.codigo_empresa
+          left join quarv_fin.regiao_venda rv
+            on rv.sequencial_regiao_venda = r.sequencial_regiao_venda
+          left join quarv_fro.equipamento eq
+            on eq.codigo_equipamento = r.codigo_veiculo
+          left join quarv_fro.tipo_frota tf
+            on tf.codigo_tipo = eq.codigo_tipo
+         where r.sequencial_romaneio = g.sequencial_romaneio) x
  order by x.data_entrega, x.data, x.sequencial_romaneio)SQL");
     return text;
 }
