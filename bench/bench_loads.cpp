@@ -311,8 +311,15 @@ double secondsOf(const std::function<void()> &work)
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
-// The inquiry over 1 to 36 months ending on the database's latest day, once each, beside its
-// floor (run twice, the second timed, so both find the period's pages in the cache).
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The inquiry over 1 to 36 months ending on the database's latest day beside its floor: the
+// median of three runs of each, taken in turns after one run of each that brings the period's
+// pages into the cache (a single run strays by a third on a busy machine).
 bench::PeriodsByMonths printPeriods(DemoDatabase &db)
 {
     std::printf("%s: inquiry of company %.0f by period (1,000,000 loads):\n", bench::engineName(db.engine()), db.company());
@@ -333,10 +340,18 @@ bench::PeriodsByMonths printPeriods(DemoDatabase &db)
         const platform::db::Bindings bindings{{QStringLiteral("codigo_empresa"), Variant(filter.company)},
                                               {QStringLiteral("data_inicial"), Variant(filter.from)},
                                               {QStringLiteral("data_final"), Variant(filter.to)}};
-        db.connection().run(bench::floorStatement(), bindings);
-        const double floor = secondsOf([&] { db.connection().run(bench::floorStatement(), bindings); });
         int rows = 0;
-        const double time = secondsOf([&] { rows = openOnce(query, [&](platform::db::Query &q) { loads::bindLoadParameters(q, filter); }); });
+        const auto runFloor = [&] { db.connection().run(bench::floorStatement(), bindings); };
+        const auto runInquiry = [&] { rows = openOnce(query, [&](platform::db::Query &q) { loads::bindLoadParameters(q, filter); }); };
+        runFloor();
+        runInquiry();
+        std::vector<double> floors, times;
+        for (int run = 0; run < 3; ++run) {
+            floors.push_back(secondsOf(runFloor));
+            times.push_back(secondsOf(runInquiry));
+        }
+        const double floor = median(floors);
+        const double time = median(times);
         const double perRow = rows > 0 ? time * 1000 / rows : 0;
         std::printf("%7d %10s %10s %7d %10.3f %12.4f %10.3f %8.2f\n", months,
                     qPrintable(filter.from.toQDate().toString(Qt::ISODate)), qPrintable(filter.to.toQDate().toString(Qt::ISODate)),
@@ -401,12 +416,6 @@ std::vector<ModuleStatement> moduleStatements(DemoDatabase &db)
         {"carrier lookup", loads::carrierLookupStatement(), {}},
         {"vehicle lookup", loads::vehicleLookupStatement(), {}},
     };
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // The median times of `runs` runs of the statement as the owner and as the login user, taken in

@@ -82,7 +82,7 @@ const bool autoInstalled = [] {
 
 platform::db::ResultSet ConnectionState::run(const QString &sql, const platform::db::Bindings &bindings)
 {
-    return execute(*this, sql, bindings, nullptr);
+    return execute(*this, sql, bindings, statements_);
 }
 
 void ConnectionState::setEnabledRoles(const QStringList &roles)

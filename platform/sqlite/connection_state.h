@@ -5,12 +5,33 @@
 
 #include <QHash>
 #include <sqlite3.h>
+#include <utility>
 
 namespace platform::sqlite {
+
+class StatementCache;
 
 class ConnectionState final : public ServerSession {
 public:
     explicit ConnectionState(sqlite3 *db) : db_(db) {}
+
+    // While a statement runs, the statements of the server routines it calls are prepared in the
+    // cache it runs from (a routine called once per row would otherwise prepare its statement
+    // each time).
+    class StatementsInUse {
+    public:
+        StatementsInUse(ConnectionState &state, StatementCache *cache)
+            : state_(state), previous_(std::exchange(state.statements_, cache))
+        {
+        }
+        ~StatementsInUse() { state_.statements_ = previous_; }
+        StatementsInUse(const StatementsInUse &) = delete;
+        StatementsInUse &operator=(const StatementsInUse &) = delete;
+
+    private:
+        ConnectionState &state_;
+        StatementCache *previous_;
+    };
 
     sqlite3 *db() const override { return db_; }
     platform::db::ResultSet run(const QString &sql, const platform::db::Bindings &bindings = {}) override;
@@ -31,6 +52,7 @@ private:
     QString dateLanguage_ = QStringLiteral("AMERICAN");
     QStringList roles_;
     QHash<QString, Variant> values_;
+    StatementCache *statements_ = nullptr;
 };
 
 // Installs the engine on a connection once (later calls return the same state). The state lives

@@ -91,8 +91,9 @@ void bindAll(sqlite3_stmt *statement, const Bindings &bindings)
 
 ResultSet runOne(sqlite3 *db, const QString &sql, const Bindings &bindings, StatementCache *cache)
 {
-    sqlite3_stmt *statement = cache ? cache->prepare(db, sql) : prepareStatement(db, sql, 0);
-    StatementUse use(statement, cache == nullptr);
+    sqlite3_stmt *cached = cache ? cache->prepare(db, sql) : nullptr;
+    sqlite3_stmt *statement = cached ? cached : prepareStatement(db, sql, 0);
+    StatementUse use(statement, cached == nullptr);
     bindAll(statement, bindings);
     ResultSet result;
     const int columns = sqlite3_column_count(statement);
@@ -195,12 +196,18 @@ StatementCache::~StatementCache()
 sqlite3_stmt *StatementCache::prepare(sqlite3 *db, const QString &sql)
 {
     if (sqlite3_stmt *found = statements_.value(sql))
-        return found;
+        return sqlite3_stmt_busy(found) ? nullptr : found;
     sqlite3_stmt *statement = prepareStatement(db, sql, SQLITE_PREPARE_PERSISTENT);
     if (statements_.size() >= kStatementCacheLimit) {
-        for (sqlite3_stmt *old : std::as_const(statements_))
-            sqlite3_finalize(old);
-        statements_.clear();
+        // Statements running further up (a routine's caller) stay.
+        for (auto old = statements_.begin(); old != statements_.end();) {
+            if (sqlite3_stmt_busy(*old)) {
+                ++old;
+                continue;
+            }
+            sqlite3_finalize(*old);
+            old = statements_.erase(old);
+        }
     }
     statements_.insert(sql, statement);
     return statement;
@@ -231,6 +238,7 @@ void raiseFileMoved(int code)
 
 ResultSet execute(ConnectionState &state, const QString &sql, const Bindings &bindings, StatementCache *cache)
 {
+    const ConnectionState::StatementsInUse routinesUse(state, cache);
     const std::shared_ptr<const Translation> t = translate(sql);
     switch (t->kind) {
     case Translation::Kind::Empty: return {};

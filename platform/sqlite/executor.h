@@ -20,6 +20,8 @@ public:
     StatementCache &operator=(const StatementCache &) = delete;
 
     // A reset statement ready for binding; the cache keeps ownership. Raises like prepareStatement.
+    // Null while the cached statement is running further up: a server routine called from it that
+    // runs the same text must prepare a statement of its own.
     sqlite3_stmt *prepare(sqlite3 *db, const QString &sql);
 
 private:
@@ -30,7 +32,8 @@ private:
 // and for text left after the statement. The caller finalises it.
 sqlite3_stmt *prepareStatement(sqlite3 *db, const QString &sql, unsigned flags);
 
-// `cache` may be null (every statement is prepared and finalised on the spot).
+// `cache` may be null (every statement is prepared and finalised on the spot). The server routines
+// the statement calls prepare their statements in the same cache.
 platform::db::ResultSet execute(ConnectionState &state, const QString &sql, const platform::db::Bindings &bindings,
                                 StatementCache *cache);
 

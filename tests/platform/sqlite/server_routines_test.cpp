@@ -104,6 +104,24 @@ TEST_F(ServerRoutines, UnknownRoutineAndWrongArgumentCountAreErrors)
     }
 }
 
+// A routine's statements are kept prepared with its caller's; one that runs the very statement
+// it is called from, still stepping, gets a statement of its own.
+TEST_F(ServerRoutines, ARoutineRunningTheStatementItIsCalledFromGetsItsOwn)
+{
+    const QString nested = QStringLiteral("select quarv.pkg_teste.profundidade(:n - 1) + 1 from quarv.log");
+    registerFunction(QStringLiteral("QUARV.PKG_TESTE.PROFUNDIDADE"), 1, [&](ServerSession &s, const Arguments &a) {
+        return a[0].asInteger() <= 0 ? Variant(0) : s.run(nested, {{"n", a[0]}}).rows.at(0).at(0);
+    });
+    db->run(QStringLiteral("insert into quarv.log (texto) select 'a' from dual union all select 'b' from dual"), {});
+    for (int run = 0; run < 2; ++run) {
+        const auto r = db->run(nested, {{"n", Variant(3)}});
+        ASSERT_EQ(r.rows.size(), 2u);
+        EXPECT_EQ(r.rows[0][0].asInteger(), 3);
+        EXPECT_EQ(r.rows[1][0].asInteger(), 3);
+    }
+    unregisterRoutine(QStringLiteral("QUARV.PKG_TESTE.PROFUNDIDADE"));
+}
+
 TEST_F(ServerRoutines, StateBelongsToEachConnection)
 {
     auto other = platform::db::openConnection(QStringLiteral(":memory:"));
