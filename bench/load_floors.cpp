@@ -89,16 +89,6 @@ CachedPlan cachedServerPlan(platform::db::Connection &connection, const QString 
     const platform::postgres::Statement &statement = translation->statements.at(0);
     const platform::postgres::ParameterValues parameters(serverParameterValues(statement.parameters, bindings));
     auto *server = static_cast<PGconn *>(connection.handle().native);
-    CachedPlan plan;
-    if (translation->planForEachExecution) {
-        // Sent unnamed: planned at each execution for its values.
-        const QByteArray explain = QStringLiteral("explain (costs off) %1").arg(statement.text).toUtf8();
-        const Result lines = checked(server, PQexecParams(server, explain.constData(), parameters.count(), parameters.types(),
-                                                          parameters.texts(), nullptr, nullptr, 0));
-        for (int row = 0; row < PQntuples(lines.get()); ++row)
-            plan.lines << QString::fromUtf8(PQgetvalue(lines.get(), row, 0));
-        return plan;
-    }
     // EXPLAIN EXECUTE takes its arguments as literals, each coerced to the prepared parameter's type.
     QStringList arguments;
     for (int i = 0; i < parameters.count(); ++i) {
@@ -113,6 +103,7 @@ CachedPlan cachedServerPlan(platform::db::Connection &connection, const QString 
     }
     checked(server, PQprepare(server, kShapeStatement, statement.text.toUtf8().constData(), parameters.count(),
                               parameters.types()));
+    CachedPlan plan;
     try {
         for (int run = 0; run < kRunsBeforeTheCacheChooses; ++run)
             checked(server, PQexecPrepared(server, kShapeStatement, parameters.count(), parameters.texts(), nullptr,

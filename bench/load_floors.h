@@ -30,8 +30,7 @@ bool printPeriodGoals(const PeriodsByMonths &sqlite, const PeriodsByMonths &serv
 
 // The plan the server keeps for `sql` once it has run it as a prepared statement as often as a
 // window would (the plan cache chooses between generic and custom plans after five runs), without
-// costs, and whether it is the generic plan. A statement planned at each execution (hint
-// BIND_AWARE) gets the plan made for its values.
+// costs, and whether it is the generic plan.
 struct CachedPlan {
     QStringList lines;
     bool generic = false;

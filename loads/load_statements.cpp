@@ -30,14 +30,17 @@ namespace loads {
 // truncated: the midnight that its text form without the time of day reads back as, without two
 // text conversions per load. Loads of one delivery date and day come in the order of their numbers.
 //
-// The statement is hinted BIND_AWARE: the server plans each execution for the company and period
-// bound, so the plan follows the period's size and not the table's (a plan kept for any values is
-// made for a guessed share of the table, which grows with it). The embedded engine does not look at
-// the values, so the items are joined from the loads in a fixed order (cross joins): loads,
-// orders, items, as on a large table. The order's state and the item's quantity are tested where
-// the items are read for the weights, not where they are joined: a condition on the orders or the
-// items alone lets the embedded engine, when it takes the period for a large part of a small
-// database, build a filter over the whole orders and items tables before the join. A transport
+// The company and the period reach the filters through one-row sub-selects: the server then plans
+// the period with the same estimate whatever the values, so the plan it makes for one execution
+// costs what its generic plan costs, and after a few executions it keeps the generic plan on a
+// table of any size instead of planning the statement again at every execution. Without the
+// values the embedded engine cannot tell how many loads the period has, so the items are joined
+// from the loads in a fixed order (cross joins): loads, orders, items, as on a large table. The
+// order's state and the item's quantity are tested where the items are read for the weights, not
+// where they are joined: a condition on the orders or the items alone lets the embedded engine,
+// when it takes the period for a large part of a small database, build a filter over the whole
+// orders and items tables before the join (and a condition over both together leaves the server
+// guessing a two-hundredth of the items, for which it joins the products row by row). A transport
 // document's model is looked up once per document, after the grouping, and not joined: joined,
 // the server puts a cache in front of the model lookup on a large table only.
 const QString &loadStatement()
@@ -48,8 +51,9 @@ const QString &loadStatement()
          r.tipo_transporte,
          r.codigo_veiculo
     from quarv_ven.romaneio r
-   where r.codigo_empresa = :codigo_empresa
-     and trunc(r.data) between :data_inicial and :data_final
+   where r.codigo_empresa = (select case when 1 = 1 then :codigo_empresa else 0 end from dual)
+     and trunc(r.data) between (select case when 1 = 1 then :data_inicial else to_date('01/01/2000', 'DD/MM/YYYY') end from dual)
+                           and (select case when 1 = 1 then :data_final else to_date('01/01/2000', 'DD/MM/YYYY') end from dual)
      and r.sequencial_transportadora = decode(nvl(:sequencial_transportadora, 0), 0, r.sequencial_transportadora, :sequencial_transportadora)
      and r.codigo_veiculo = decode(nvl(:codigo_veiculo, 0), 0, r.codigo_veiculo, :codigo_veiculo)
 ),
@@ -168,8 +172,9 @@ nota_cte as (
              and nd.tipo <> 'C'
             join quarv_mat.nota_entrada ne
               on ne.sequencial_nota_entrada = nd.sequencial_nota_entrada
-           where rom.codigo_empresa = :codigo_empresa
-             and trunc(rom.data) between :data_inicial and :data_final
+           where rom.codigo_empresa = (select case when 1 = 1 then :codigo_empresa else 0 end from dual)
+             and trunc(rom.data) between (select case when 1 = 1 then :data_inicial else to_date('01/01/2000', 'DD/MM/YYYY') end from dual)
+                                     and (select case when 1 = 1 then :data_final else to_date('01/01/2000', 'DD/MM/YYYY') end from dual)
              and rom.sequencial_transportadora = decode(nvl(:sequencial_transportadora, 0), 0, rom.sequencial_transportadora, :sequencial_transportadora)
            group by ns.sequencial_romaneio, ne.especie, ne.serie, ne.nota_entrada, ne.data_emissao, ne.valor_total,
                     ne.situacao, ne.sequencial_nota_entrada, ne.id_modelo_documento_efd
@@ -211,8 +216,7 @@ entregas as (
            group by o.sequencial_romaneio, o.codigo_cliente) e
    group by e.sequencial_romaneio
 )
-select /*+ BIND_AWARE */
-       x.sequencial_romaneio,
+select x.sequencial_romaneio,
        x.data,
        x.data_entrega,
        initcap(to_char(x.data_entrega, 'mon/yyyy')) mes_ano_extenso,
@@ -257,7 +261,7 @@ select /*+ BIND_AWARE */
   from (select g.sequencial_romaneio,
                trunc(r.data) data,
                g.data_entrega,
-               e.cidade unidade_origem,
+               (select e.cidade from quarv_fis.empresa e where e.codigo_empresa = :codigo_empresa) unidade_origem,
                rv.nome destino_regiao_venda,
                rv.nome regiao_venda_descricao,
                r.sequencial_regiao_venda,
@@ -310,15 +314,14 @@ select /*+ BIND_AWARE */
          cross join quarv_ven.romaneio r
           join quarv_ven.transportadora t
             on t.sequencial_transportadora = r.sequencial_transportadora
-          join quarv_fis.empresa e
-            on e.codigo_empresa = r.codigo_empresa
           left join quarv_fin.regiao_venda rv
             on rv.sequencial_regiao_venda = r.sequencial_regiao_venda
           left join quarv_fro.equipamento eq
             on eq.codigo_equipamento = r.codigo_veiculo
           left join quarv_fro.tipo_frota tf
             on tf.codigo_tipo = eq.codigo_tipo
-         where r.sequencial_romaneio = g.sequencial_romaneio) x
+         where r.sequencial_romaneio = g.sequencial_romaneio
+           and exists (select 1 from quarv_fis.empresa e where e.codigo_empresa = :codigo_empresa)) x
  order by x.data_entrega, x.data, x.sequencial_romaneio)SQL");
     return text;
 }

@@ -428,19 +428,6 @@ std::vector<Token> significantTokens(const QString &sql)
     return tokens;
 }
 
-bool hasHint(const QString &sql, QStringView hint)
-{
-    for (const Token &t : platform::db::tokenize(sql)) {
-        if (!t.is(TokenKind::Comment) || !t.text.startsWith(QLatin1String("/*+")))
-            continue;
-        const bool closed = t.text.size() >= 5 && t.text.endsWith(QLatin1String("*/"));
-        for (const Token &word : platform::db::tokenize(t.text.mid(3, closed ? t.text.size() - 5 : -1)))
-            if (word.isWord(hint))
-                return true;
-    }
-    return false;
-}
-
 
 bool isCallStatement(const std::vector<Token> &t, std::size_t from, std::size_t to)
 {

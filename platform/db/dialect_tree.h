@@ -93,9 +93,6 @@ void addOptionalFrom(Nodes &nodes);
 // The tokens without blanks and comments, and without a trailing ';' or script '/'.
 std::vector<Token> significantTokens(const QString &sql);
 
-// Whether an optimizer hint comment (/*+ ... */) of the statement names `hint` (e.g. BIND_AWARE).
-bool hasHint(const QString &sql, QStringView hint);
-
 // A statement that is only a (dotted) name with an optional argument list: a call.
 bool isCallStatement(const std::vector<Token> &t, std::size_t from, std::size_t to);
 // The dotted name of such a call; `arguments` gets the position of its '(' (or `to`).

@@ -510,7 +510,6 @@ Translation translateUncached(const QString &sql)
         return out;
     }
     out.kind = Translation::Kind::Statement;
-    out.planForEachExecution = hasHint(sql, u"BIND_AWARE");
     if (t[0].isWord(u"CALL") && isCallStatement(t, 1, n))
         out.statements.push_back(callStatement(t, 1, n, out));
     else if (isCall(t, 0, n, false))

@@ -32,9 +32,6 @@ struct Translation {
     platform::db::Bindings values;
     // Result column names the statement wrote quoted; every other name is reported in upper case.
     QSet<QString> quotedNames;
-    // The statement's hint BIND_AWARE: as Oracle then chooses a plan for the values bound, the
-    // server plans each execution with its values instead of keeping one plan for any values.
-    bool planForEachExecution = false;
 };
 
 // Cached: a repeated text costs one hash look-up.

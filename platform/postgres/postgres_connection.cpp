@@ -277,8 +277,6 @@ private:
             values.push_back(*value);
         }
         const ParameterValues parameters(values);
-        if (t.planForEachExecution)
-            return resultSet(executeUnnamed(statement.text, parameters).get(), t);
         try {
             return resultSet(execute(statement.text, parameters).get(), t);
         } catch (const DatabaseError &e) {
@@ -287,14 +285,6 @@ private:
             prepared_.clear();
             return resultSet(execute(statement.text, parameters).get(), t);
         }
-    }
-
-    // The unnamed statement: planned with the values of this execution.
-    Result executeUnnamed(const QString &text, const ParameterValues &parameters)
-    {
-        const QByteArray utf8 = text.toUtf8();
-        return command(PQsendQueryParams(conn_, utf8.constData(), parameters.count(), parameters.types(),
-                                         parameters.texts(), nullptr, nullptr, 0));
     }
 
     Result execute(const QString &text, const ParameterValues &parameters)

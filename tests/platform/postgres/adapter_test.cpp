@@ -71,24 +71,4 @@ TEST(PostgresAdapter, TextInsideLiteralsAndCommentsIsLeftAlone)
     EXPECT_TRUE(t.quotedNames.contains(QStringLiteral("Mixed Case")));
 }
 
-// Only an optimizer hint comment (/*+ ... */) naming BIND_AWARE asks for a plan per execution.
-TEST(PostgresAdapter, BindAwareHint)
-{
-    const struct {
-        const char *sql;
-        bool planForEachExecution;
-    } cases[] = {
-        {"select /*+ BIND_AWARE */ 1 from dual", true},
-        {"with a as (select 1 x from dual) select /*+ index(a) bind_aware */ x from a", true},
-        {"select /*+ BIND_AWARE", true},
-        {"select /* BIND_AWARE */ 1 from dual", false},
-        {"select 1 from dual -- BIND_AWARE", false},
-        {"select '/*+ BIND_AWARE */' from dual", false},
-        {"select /*+ BIND_AWARENESS */ 1 from dual", false},
-        {"select /*+*/ 1 from dual", false},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(translateUncached(QString::fromLatin1(c.sql)).planForEachExecution, c.planForEachExecution) << c.sql;
-}
-
 } // namespace

@@ -263,18 +263,6 @@ TEST_F(PostgresEngine, PreparesOncePerTextAndParameterTypes)
               Variant(std::int64_t(3)));
 }
 
-// A statement hinted BIND_AWARE is planned for the values of each execution: it is sent unnamed,
-// never kept prepared, and it still takes its binds.
-TEST_F(PostgresEngine, ABindAwareStatementIsNeverKeptPrepared)
-{
-    const QString sql = QStringLiteral("select /*+ BIND_AWARE */ :x + 1 as y from dual");
-    EXPECT_EQ(db->run(sql, {{"x", Variant(1)}}).rows.at(0).at(0), Variant(std::int64_t(2)));
-    EXPECT_EQ(db->run(sql, {{"x", Variant(41)}}).rows.at(0).at(0), Variant(std::int64_t(42)));
-    // Only this count is prepared.
-    EXPECT_EQ(value(QStringLiteral("select count(*) from pg_prepared_statements where name like 'cargas%'")),
-              Variant(std::int64_t(1)));
-}
-
 TEST_F(PostgresEngine, PreparedStatementsFollowATableCreatedAgainAndADiscardedSession)
 {
     const QString sql = QStringLiteral("select * from t");
