@@ -1,7 +1,7 @@
 // The shipped-loads statements on generated demo databases of 10,000 and 1,000,000 loads, on the
-// embedded engine and on a PostgreSQL server: the one-day inquiry, the one-month inquiry and the
-// load documents must cost about the same on both sizes (the period is read twice, through an
-// index), and the server's cost is set beside the embedded one's.
+// embedded engine and on a PostgreSQL server: the one-day inquiry, the one-month inquiry, the
+// load documents and the carrier and vehicle lookups must cost about the same on both sizes (the
+// period is read twice, through an index), and the server's cost is set beside the embedded one's.
 //
 // First, every statement of the module on the server as the owner and as a login user side by side:
 // the login user must take at most 1.2 times the owner's time. On the server the benchmark logs in
@@ -13,8 +13,8 @@
 // the period is not read through its index, when a step scans a source once per
 // row of another (SQLite) or when the server reads romaneio sequentially.
 //
-// Then, on each engine, the inquiry runs once for 1, 3, 6, 12 and 36 months ending on that day,
-// each beside its floor: the same period's loads, orders, items and invoices read through the
+// Then, on each engine, the inquiry runs for 1, 3, 6, 12 and 36 months ending on that day (the
+// median of three runs), each beside its floor: the same period's loads, orders, items and invoices read through the
 // indexes by a plain join with one count. The cost must grow in proportion to the loads: the time
 // per row of 36 months within 1.5 times that of one month, and the 36-month inquiry within 5 times
 // its floor on SQLite and 6 times on the server, the server within 1.5 times SQLite (load_floors.h).
@@ -190,6 +190,14 @@ const TimedStatement kTimedStatements[] = {
          const double load = busiestLoad(db);
          measure(state, db, loads::loadDocumentsStatement(),
                  [&](platform::db::Query &q) { loads::bindLoadDocumentsParameters(q, load); });
+     }},
+    {"carrier lookup",
+     [](benchmark::State &state, DemoDatabase &db) {
+         measure(state, db, loads::carrierLookupStatement(), [](platform::db::Query &) {});
+     }},
+    {"vehicle lookup",
+     [](benchmark::State &state, DemoDatabase &db) {
+         measure(state, db, loads::vehicleLookupStatement(), [](platform::db::Query &) {});
      }},
 };
 
@@ -533,6 +541,7 @@ int main(int argc, char **argv)
         RatioReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
         reporter.printRatios();
+        std::fflush(stdout);
     } catch (const platform::Error &e) {
         std::fprintf(stderr, "bench-loads: %s\n", qPrintable(e.message()));
         return 1;
