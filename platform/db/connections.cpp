@@ -41,15 +41,17 @@ public:
     }
 
 private:
+    // Never destroyed: a connection held in a static of the program may close after the
+    // library's own statics are gone.
     static std::mutex &mutex()
     {
-        static std::mutex m;
-        return m;
+        static auto *m = new std::mutex;
+        return *m;
     }
     static std::set<ListedConnection *> &listed()
     {
-        static std::set<ListedConnection *> connections;
-        return connections;
+        static auto *connections = new std::set<ListedConnection *>;
+        return *connections;
     }
 
     std::unique_ptr<Connection> engine_;

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <memory>
+#include <vector>
+
 using platform::DatabaseError;
 using platform::Error;
 using platform::Variant;
@@ -197,6 +200,25 @@ TEST_F(DatabaseTest, HandleOfAnOwnConnectionCanBeHandedOn)
     Database other(QStringLiteral("Outra"));
     other.attachHandle(&handle);
     EXPECT_EQ(other.connection().run(QStringLiteral("select 3 from dual"), {}).rows[0][0], Variant(3));
+}
+
+} // namespace
+
+namespace {
+
+// A program may keep a connection in a static that it filled after the library's first
+// connection: the connection then closes at exit after the library's own statics.
+TEST(ConnectionLifetime, AConnectionHeldInAStaticClosesCleanlyAtExit)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: no connection opened before
+    EXPECT_EXIT(
+        {
+            static std::vector<std::unique_ptr<platform::db::Connection>> held;
+            held.push_back(platform::db::openConnection(QStringLiteral(":memory:")));
+            held.back()->run(QStringLiteral("select 1 from dual"), {});
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 } // namespace
