@@ -14,10 +14,11 @@
 // row of another (SQLite) or when the server reads romaneio sequentially.
 //
 // Then, on each engine, the inquiry runs for 1, 3, 6, 12 and 36 months ending on that day (the
-// median of three runs), each beside its floor: the same period's loads, orders, items and invoices read through the
-// indexes by a plain join with one count. The cost must grow in proportion to the loads: the time
-// per row of 36 months within 1.5 times that of one month, and the 36-month inquiry within 5 times
-// its floor on SQLite and 6 times on the server, the server within 1.5 times SQLite (load_floors.h).
+// median of three runs), each beside its floor: the same period's loads, orders, items and
+// invoices read through the indexes by a plain join with one count. The cost must grow in
+// proportion to the loads: the time per row of 36 months within 1.5 times that of one month, and
+// the 36-month inquiry within 5 times its floor on SQLite and 6 times on the server, the server
+// within 1.5 times SQLite (load_floors.h).
 // The plans the server keeps for the one-day and one-month inquiries are compared between sizes.
 #include "bench/demo_databases.h"
 #include "bench/load_floors.h"

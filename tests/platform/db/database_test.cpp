@@ -202,10 +202,6 @@ TEST_F(DatabaseTest, HandleOfAnOwnConnectionCanBeHandedOn)
     EXPECT_EQ(other.connection().run(QStringLiteral("select 3 from dual"), {}).rows[0][0], Variant(3));
 }
 
-} // namespace
-
-namespace {
-
 // A program may keep a connection in a static that it filled after the library's first
 // connection: the connection then closes at exit after the library's own statics.
 TEST(ConnectionLifetime, AConnectionHeldInAStaticClosesCleanlyAtExit)
