@@ -185,18 +185,28 @@ BEGIN
 END
 $f$;
 
--- The check of the ERP's views, once per statement: the role enabled, or a session of the owner of
--- the ERP schemas or a superuser; else ORA-01031.
-CREATE FUNCTION quarv.acesso_erp() RETURNS boolean
+-- The check of the ERP's views: the role enabled in the session that started at `inicio`, or a
+-- session of the owner of the ERP schemas or a superuser; else ORA-01031. It may run with the
+-- owner's rights and the caller's search_path, so it names everything in full.
+CREATE FUNCTION quarv.confere_acesso(inicio text) RETURNS boolean
   LANGUAGE plpgsql STABLE
 AS $f$
 BEGIN
-  IF NOT (quarv.confere_papel(quarv.inicio_sessao())
+  IF NOT (quarv.confere_papel(inicio)
           OR pg_catalog.pg_has_role(session_user, (SELECT n.nspowner FROM pg_catalog.pg_namespace n
                                                     WHERE n.nspname OPERATOR(pg_catalog.=) 'quarv'), 'MEMBER')) THEN
     RAISE EXCEPTION USING MESSAGE = 'ORA-01031: insufficient privileges';
   END IF;
   RETURN true;
+END
+$f$;
+
+-- The views' check, once per statement.
+CREATE FUNCTION quarv.acesso_erp() RETURNS boolean
+  LANGUAGE plpgsql STABLE
+AS $f$
+BEGIN
+  RETURN quarv.confere_acesso(quarv.inicio_sessao());
 END
 $f$;
 
@@ -311,17 +321,27 @@ END
 $f$;
 
 -- quarv_ven.valor_pedido: the order's items at their unit prices, each rounded to cents; 0
--- without items and for a cancelled order (situacao 'C').
-CREATE FUNCTION quarv_ven.valor_pedido(pedido numeric) RETURNS numeric
-  LANGUAGE sql STABLE
-AS $f$
-  SELECT CASE WHEN pedido IS NULL THEN NULL ELSE coalesce(
+-- without items and for a cancelled order (situacao 'C'). An inquiry calls it for thousands of
+-- orders in one statement: it checks the access once per call and reads the owner's tables, where
+-- reading the two views would check it twice. The reader's names are bound here, to the tables,
+-- which later move to quarv_ven_dados: its body follows them there and runs with the owner's
+-- rights after the views' check.
+CREATE FUNCTION quarv_ven.valor_pedido_liberado(pedido numeric, inicio text) RETURNS numeric
+  LANGUAGE sql STABLE SECURITY DEFINER
+BEGIN ATOMIC
+  SELECT CASE WHEN pedido IS NULL THEN NULL WHEN quarv.confere_acesso(inicio) THEN coalesce(
     (SELECT sum(round(coalesce(i.quantidade, 0) * coalesce(i.preco_unitario, 0), 2))
        FROM quarv_ven.item_pedido i
       WHERE i.sequencial_pedido = pedido
         AND NOT EXISTS (SELECT 1 FROM quarv_ven.pedido p
-                         WHERE p.sequencial_pedido = i.sequencial_pedido AND p.situacao = 'C')), 0) END
-$f$;
+                         WHERE p.sequencial_pedido = i.sequencial_pedido AND p.situacao = 'C')), 0) END;
+END;
+
+-- The session's start read with the session user's rights: the owner may not see other users'
+-- sessions.
+CREATE FUNCTION quarv_ven.valor_pedido(pedido numeric) RETURNS numeric
+  LANGUAGE sql STABLE
+AS $f$ SELECT quarv_ven.valor_pedido_liberado(pedido, quarv.inicio_sessao()) $f$;
 
 -- quarv_fro.descricao_equipamento: the vehicle's own description, else make and model, else its
 -- fleet type; null when unknown.

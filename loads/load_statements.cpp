@@ -13,8 +13,10 @@ namespace loads {
 // the same order as the sources read one by one would, to the last digit. Their grouping keys lead
 // with the load: the embedded engine sorts the groups by comparing load numbers first (much cheaper
 // than comparing the products' weights first), and a load's groups still come out in the order of
-// their weights. The own-transport and contracted capacities are one branch: a load has one
-// transport type and its vehicle at most one row.
+// their weights. The load's carrier is left out of the item rows and the keys: a load has one, so
+// the groups and their order are the same, with narrower rows to keep and sort. The own-transport
+// and contracted capacities are one branch: a load has one transport type and its vehicle at most
+// one row.
 //
 // The order and invoice rows (pedidos) carry only what varies per row. A load's goods value adds
 // them in the order of customer, order and invoice, to the last digit as the rows grouped by
@@ -58,8 +60,7 @@ const QString &loadStatement()
      and r.codigo_veiculo = decode(nvl(:codigo_veiculo, 0), 0, r.codigo_veiculo, :codigo_veiculo)
 ),
 itens as (
-  select pe.sequencial_transportadora,
-         pe.sequencial_romaneio,
+  select pe.sequencial_romaneio,
          p.situacao,
          i.expedido,
          i.quantidade_faturar,
@@ -85,7 +86,6 @@ caixas as (
   select sum(i.quantidade_faturar) quantidade_faturar,
          i.quantidade_caixa,
          prp.peso_bruto,
-         i.sequencial_transportadora,
          i.sequencial_romaneio
     from itens i
     join quarv_ven.produto prp
@@ -94,16 +94,14 @@ caixas as (
    where i.quantidade_caixa <> 1
      and i.situacao <> 'C'
      and i.quantidade_faturar > 0
-   group by i.sequencial_romaneio, i.sequencial_transportadora, i.quantidade_caixa, prp.peso_bruto, prp.peso_liquido, prp.volume
+   group by i.sequencial_romaneio, i.quantidade_caixa, prp.peso_bruto, prp.peso_liquido, prp.volume
 ),
 carga_romaneio as (
-  select x.sequencial_transportadora,
-         x.sequencial_romaneio,
+  select x.sequencial_romaneio,
          sum(x.capacidade_carga) capacidade_carga,
          sum(x.peso_bruto) peso_bruto
     from (select 0 peso_bruto,
                  case when e.codigo_equipamento is not null then e.capacidade_carga else t.capacidade_carga end capacidade_carga,
-                 pe.sequencial_transportadora,
                  pe.sequencial_romaneio
             from periodo pe
             join quarv_ven.transportadora t
@@ -115,40 +113,36 @@ carga_romaneio as (
           union all
           select sum(i.peso_item) peso_bruto,
                  0 capacidade_carga,
-                 i.sequencial_transportadora,
                  i.sequencial_romaneio
             from itens i
            where i.expedido = 1
              and i.quantidade_caixa = 1
              and i.situacao <> 'C'
              and i.quantidade_faturar > 0
-           group by i.sequencial_romaneio, i.sequencial_transportadora, i.peso_bruto, i.peso_liquido, i.volume
+           group by i.sequencial_romaneio, i.peso_bruto, i.peso_liquido, i.volume
           union all
           select sum(i.peso_item) peso_bruto,
                  0 capacidade_carga,
-                 i.sequencial_transportadora,
                  i.sequencial_romaneio
             from itens i
            where i.expedido = 0
              and i.quantidade_caixa = 1
              and i.situacao <> 'C'
              and i.quantidade_faturar > 0
-           group by i.sequencial_romaneio, i.sequencial_transportadora, i.peso_bruto, i.peso_liquido, i.volume
+           group by i.sequencial_romaneio, i.peso_bruto, i.peso_liquido, i.volume
           union all
           select trunc(c.quantidade_faturar / c.quantidade_caixa) * c.peso_bruto peso_bruto,
                  0 capacidade_carga,
-                 c.sequencial_transportadora,
                  c.sequencial_romaneio
             from caixas c
            where trunc(c.quantidade_faturar / c.quantidade_caixa) > 0
           union all
           select ((c.quantidade_faturar / c.quantidade_caixa - trunc(c.quantidade_faturar / c.quantidade_caixa)) * c.quantidade_caixa) * (c.peso_bruto / c.quantidade_caixa) peso_bruto,
                  0 capacidade_carga,
-                 c.sequencial_transportadora,
                  c.sequencial_romaneio
             from caixas c
            where (c.quantidade_faturar / c.quantidade_caixa - trunc(c.quantidade_faturar / c.quantidade_caixa)) * c.quantidade_caixa > 0) x
-   group by x.sequencial_romaneio, x.sequencial_transportadora
+   group by x.sequencial_romaneio
 ),
 nota_cte as (
   select y.sequencial_romaneio,

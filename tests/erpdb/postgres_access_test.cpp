@@ -53,6 +53,9 @@ TEST(PostgresAccess, ALoginUserGetsNothingWithoutTheRoleAndNeitherChangesRightsN
                                          " insert into quarv_ven.entidade (id_entidade, nome) values (1, 'SEGREDO-1');"
                                          " insert into quarv_fro.equipamento (codigo_equipamento, descricao)"
                                          "   values (1, 'SEGREDO-2');"
+                                         " insert into quarv_ven.pedido (sequencial_pedido) values (1);"
+                                         " insert into quarv_ven.item_pedido (sequencial_item_pedido, sequencial_pedido,"
+                                         "   quantidade, preco_unitario) values (1, 1, 2, 61.725);"
                                          " insert into quarv.empresa_permitida (usuario, codigo_empresa)"
                                          "   values ('QUARV_USER', 1), ('%1', 2), ('outro_usuario_%1', 3)")
                               .arg(clerk));
@@ -83,6 +86,9 @@ TEST(PostgresAccess, ALoginUserGetsNothingWithoutTheRoleAndNeitherChangesRightsN
          kLeak + QStringLiteral("select exists (select 1 from quarv_ven.entidade e where pg_temp.vaza(e.nome));"),
          "ORA-01031"},
         {"a server function", false, "select quarv_fro.descricao_equipamento(1);", "ORA-01031"},
+        {"the order value", false, "select quarv_ven.valor_pedido(1);", "ORA-01031"},
+        {"the order value's reader, which has the owner's rights", false,
+         "select quarv_ven.valor_pedido_liberado(1, quarv.inicio_sessao());", "ORA-01031"},
         {"COPY of a table's name", false, "copy quarv_ven.entidade to stdout;", "cannot copy from view"},
         {"COPY of a query", false, "copy (select nome from quarv_ven.entidade) to stdout;", "ORA-01031"},
         {"another session's token", false,
@@ -102,6 +108,7 @@ TEST(PostgresAccess, ALoginUserGetsNothingWithoutTheRoleAndNeitherChangesRightsN
         {"replacing a view", true, "create or replace view quarv_ven.entidade as select 1 as id_entidade;",
          "permission denied for schema quarv_ven"},
         {"the enabled role", true, "select nome from quarv_ven.entidade;", "SEGREDO-1"},
+        {"the order value with the enabled role", true, "select quarv_ven.valor_pedido(1);", "123.45"},
         {"the companies granted to the user, its role and another user", true,
          "select format('%s%s%s', quarv.permissao_empresa(1), quarv.permissao_empresa(2), quarv.permissao_empresa(3));",
          "110"},
