@@ -34,11 +34,10 @@ std::optional<DateTime> DateTime::fromIso(const QString &text)
         return std::nullopt;
     }
     if (s.size() >= 19) {
-        QString normal = s.left(19);
-        normal[10] = QLatin1Char(' ');
-        const QDateTime dt = QDateTime::fromString(normal, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (dt.isValid())
-            return fromQDateTime(dt);
+        const QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
+        const QTime t = QTime::fromString(s.mid(11, 8), QStringLiteral("HH:mm:ss"));
+        if (d.isValid() && t.isValid())
+            return fromQDateTime(QDateTime(d, t, Qt::UTC));
     }
     return std::nullopt;
 }
@@ -57,7 +56,7 @@ QDateTime DateTime::toQDateTime() const
     const qint64 secs = totalSeconds(days_);
     const qint64 day = secs >= 0 ? secs / kSecondsPerDay : -((-secs + kSecondsPerDay - 1) / kSecondsPerDay);
     const qint64 rest = secs - day * kSecondsPerDay;
-    return QDateTime(kEpoch.addDays(day), QTime(0, 0).addSecs(int(rest)));
+    return QDateTime(kEpoch.addDays(day), QTime(0, 0).addSecs(int(rest)), Qt::UTC);
 }
 
 QString DateTime::toIso() const { return toQDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }

@@ -27,6 +27,8 @@ public:
     double timePart() const { return days_ - datePart().days_; }
 
     QDate toQDate() const;
+    // In UTC: a date is a reading of calendar and clock in no zone, and in UTC every day has all its
+    // hours, where local time skips the hour summer time begins with (at midnight in some zones).
     QDateTime toQDateTime() const;
     // "YYYY-MM-DD HH:MM:SS", the storage form of the embedded engine.
     QString toIso() const;

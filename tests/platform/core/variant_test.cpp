@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 using platform::DateTime;
 using platform::Variant;
 
@@ -34,5 +36,28 @@ TEST(DateTime, EpochIsoAndParts)
     EXPECT_EQ(DateTime::fromIso(QStringLiteral("2024-02-29T23:59:59"))->toIso(), QStringLiteral("2024-02-29 23:59:59"));
     EXPECT_FALSE(DateTime::fromIso(QStringLiteral("29/02/2024")));
     EXPECT_FALSE(DateTime::fromIso(QStringLiteral("2023-02-29")));
-    EXPECT_EQ(DateTime(-1.25).toQDateTime(), QDateTime(QDate(1899, 12, 28), QTime(18, 0)));
+    EXPECT_EQ(DateTime(-1.25).toQDateTime(), QDateTime(QDate(1899, 12, 28), QTime(18, 0), Qt::UTC));
+}
+
+// Where summer time began at midnight (Brazil until 2019), local time had no midnight that day;
+// a date is no instant of local time and keeps every hour of its day.
+TEST(DateTime, DayWhoseLocalMidnightWasSkipped)
+{
+    const QByteArray zone = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", "BRT3BRST,M11.1.0/0,M2.3.0/0");
+    tzset();
+    const DateTime day = DateTime::fromDate(2018, 11, 4);
+    const auto halfPast = DateTime::fromIso(QStringLiteral("2018-11-04 00:30:00"));
+    const QString shown = Variant(day).asText();
+    const QString iso = day.toIso();
+    if (hadZone)
+        qputenv("TZ", zone);
+    else
+        qunsetenv("TZ");
+    tzset();
+    EXPECT_EQ(shown, QStringLiteral("2018-11-04"));
+    EXPECT_EQ(iso, QStringLiteral("2018-11-04 00:00:00"));
+    ASSERT_TRUE(halfPast);
+    EXPECT_DOUBLE_EQ(halfPast->days(), day.days() + 1.0 / 48);
 }
