@@ -15,7 +15,8 @@
 //
 // Then, on each engine, the inquiry runs for 1, 3, 6, 12 and 36 months ending on that day (the
 // median of three runs), each beside its floor: the same period's loads, orders, items and
-// invoices read through the indexes by a plain join with one count. The cost must grow in
+// invoices read through the indexes by a plain join with one count; and beside its reads: the rows
+// its result is made of, each read once and added up per load. The cost must grow in
 // proportion to the loads: the time per row of 36 months within 1.5 times that of one month, and
 // the 36-month inquiry within 5 times its floor on SQLite and 6 times on the server, the server
 // within 1.5 times SQLite (load_floors.h).
@@ -326,14 +327,14 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// The inquiry over 1 to 36 months ending on the database's latest day beside its floor: the
-// median of three runs of each, taken in turns after one run of each that brings the period's
-// pages into the cache (a single run strays by a third on a busy machine).
+// The inquiry over 1 to 36 months ending on the database's latest day beside its floor and its
+// reads: the median of three runs of each, taken in turns after one run of each that brings the
+// period's pages into the cache (a single run strays by a third on a busy machine).
 bench::PeriodsByMonths printPeriods(DemoDatabase &db)
 {
     std::printf("%s: inquiry of company %.0f by period (1,000,000 loads):\n", bench::engineName(db.engine()), db.company());
-    std::printf("%7s %10s %10s %7s %10s %12s %10s %8s\n", "months", "from", "to", "rows", "time s", "ms per row",
-                "floor s", "x floor");
+    std::printf("%7s %10s %10s %7s %10s %12s %10s %8s %10s %8s\n", "months", "from", "to", "rows", "time s", "ms per row",
+                "floor s", "x floor", "reads s", "x reads");
     const LentDatabase lent(db);
     platform::db::Query query;
     query.setSql(loads::loadStatement());
@@ -351,25 +352,29 @@ bench::PeriodsByMonths printPeriods(DemoDatabase &db)
                                               {QStringLiteral("data_final"), Variant(filter.to)}};
         int rows = 0;
         const auto runFloor = [&] { db.connection().run(bench::floorStatement(), bindings); };
+        const auto runReads = [&] { db.connection().run(bench::readsStatement(), bindings); };
         const auto runInquiry = [&] { rows = openOnce(query, [&](platform::db::Query &q) { loads::bindLoadParameters(q, filter); }); };
         runFloor();
+        runReads();
         runInquiry();
-        std::vector<double> floors, times;
+        std::vector<double> floors, reads, times;
         for (int run = 0; run < 3; ++run) {
             floors.push_back(secondsOf(runFloor));
+            reads.push_back(secondsOf(runReads));
             times.push_back(secondsOf(runInquiry));
         }
         const double floor = median(floors);
+        const double read = median(reads);
         const double time = median(times);
         const double perRow = rows > 0 ? time * 1000 / rows : 0;
-        std::printf("%7d %10s %10s %7d %10.3f %12.4f %10.3f %8.2f\n", months,
+        std::printf("%7d %10s %10s %7d %10.3f %12.4f %10.3f %8.2f %10.3f %8.2f\n", months,
                     qPrintable(filter.from.toQDate().toString(Qt::ISODate)), qPrintable(filter.to.toQDate().toString(Qt::ISODate)),
-                    rows, time, perRow, floor, floor > 0 ? time / floor : 0);
+                    rows, time, perRow, floor, floor > 0 ? time / floor : 0, read, read > 0 ? time / read : 0);
         if (months == 1)
             firstPerRow = perRow;
         lastPerRow = perRow;
         lastRatio = floor > 0 ? time / floor : 0;
-        figures[months] = {rows, time, floor};
+        figures[months] = {rows, time, floor, read};
     }
     std::printf("time per row, 36 months / 1 month: %.2f (goal: at most 1.5)\n", firstPerRow > 0 ? lastPerRow / firstPerRow : 0);
     std::printf("36-month inquiry / its floor: %.2f\n\n", lastRatio);

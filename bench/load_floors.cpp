@@ -58,10 +58,45 @@ const QString &floorStatement()
     return text;
 }
 
+const QString &readsStatement()
+{
+    static const QString text = QStringLiteral(R"SQL(select count(*)
+  from (select p.sequencial_romaneio, sum(i.quantidade * pr.peso_liquido) valor
+          from quarv_ven.romaneio r
+          join quarv_ven.pedido p on p.sequencial_romaneio = r.sequencial_romaneio
+          join quarv_ven.item_pedido i on i.sequencial_pedido = p.sequencial_pedido
+          join quarv_ven.produto pr on pr.sequencial_produto = i.sequencial_produto
+         where r.codigo_empresa = :codigo_empresa and trunc(r.data) between :data_inicial and :data_final
+         group by p.sequencial_romaneio
+        union all
+        select p.sequencial_romaneio,
+               sum(case
+                     when nvl(ns.situacao, 'A') = 'C' then 0
+                     when nvl(ns.valor_total, 0) > 0 then ns.valor_total
+                     else quarv_ven.valor_pedido(p.sequencial_pedido)
+                   end)
+          from quarv_ven.romaneio r
+          join quarv_ven.pedido p on p.sequencial_romaneio = r.sequencial_romaneio
+          join quarv_fin.cliente c on c.codigo_cliente = p.codigo_cliente
+          left join quarv_mat.nota_saida ns on ns.sequencial_pedido = p.sequencial_pedido
+         where r.codigo_empresa = :codigo_empresa and trunc(r.data) between :data_inicial and :data_final
+         group by p.sequencial_romaneio
+        union all
+        select ns.sequencial_romaneio, sum(ne.valor_total)
+          from quarv_ven.romaneio r
+          join quarv_mat.nota_saida ns on ns.sequencial_romaneio = r.sequencial_romaneio
+          join quarv_mat.nota_entrada_documentos nd on nd.nota_saida_relacionada = ns.sequencial_nota_saida
+          join quarv_mat.nota_entrada ne on ne.sequencial_nota_entrada = nd.sequencial_nota_entrada
+         where r.codigo_empresa = :codigo_empresa and trunc(r.data) between :data_inicial and :data_final
+         group by ns.sequencial_romaneio) x)SQL");
+    return text;
+}
+
 bool printPeriodGoals(const PeriodsByMonths &sqlite, const PeriodsByMonths &server)
 {
-    std::printf("%-8s %8s %10s %10s %8s %8s %10s %10s %8s %8s %12s\n", "months", "rows", "SQLite s", "floor s", "x floor",
-                "goal", "server s", "floor s", "x floor", "goal", "server/SQLite");
+    std::printf("%-6s %7s | %9s %8s %8s %7s %5s | %9s %8s %8s %7s %5s | %-22s\n", "months", "rows", "SQLite s", "floor s",
+                "reads s", "x floor", "goal", "server s", "floor s", "reads s", "x floor", "goal",
+                "server/SQLite: all, floor, reads");
     bool met = true;
     for (const auto &[months, embedded] : sqlite) {
         const auto found = server.find(months);
@@ -69,9 +104,11 @@ bool printPeriodGoals(const PeriodsByMonths &sqlite, const PeriodsByMonths &serv
         const double embeddedTimes = ratio(embedded.seconds, embedded.floorSeconds);
         const double remoteTimes = ratio(remote.seconds, remote.floorSeconds);
         const double serverTimes = ratio(remote.seconds, embedded.seconds);
-        std::printf("%-8d %8d %10.3f %10.3f %8.2f %8.0f %10.3f %10.3f %8.2f %8.0f %12.2f\n", months, embedded.rows,
-                    embedded.seconds, embedded.floorSeconds, embeddedTimes, kSqliteTimesFloor, remote.seconds,
-                    remote.floorSeconds, remoteTimes, kServerTimesFloor, serverTimes);
+        std::printf("%-6d %7d | %9.3f %8.3f %8.3f %7.2f %5.0f | %9.3f %8.3f %8.3f %7.2f %5.0f | %6.2f %6.2f %6.2f\n", months,
+                    embedded.rows, embedded.seconds, embedded.floorSeconds, embedded.readsSeconds, embeddedTimes,
+                    kSqliteTimesFloor, remote.seconds, remote.floorSeconds, remote.readsSeconds, remoteTimes,
+                    kServerTimesFloor, serverTimes, ratio(remote.floorSeconds, embedded.floorSeconds),
+                    ratio(remote.readsSeconds, embedded.readsSeconds));
         if (months == 1 || months == 36)
             met = met && serverTimes <= kServerTimesSqlite;
         if (months == 36)
