@@ -1,5 +1,7 @@
 #include "platform/core/datetime.h"
 
+#include "platform/core/stored_date.h"
+
 #include <cmath>
 
 namespace platform {
@@ -24,22 +26,16 @@ DateTime DateTime::fromQDateTime(const QDateTime &dateTime)
     return DateTime(double(kEpoch.daysTo(dateTime.date())) + seconds / kSecondsPerDay);
 }
 
+// The storage form's reader, which needs no time zone, after trimming and with any separator
+// between the day and the time.
 std::optional<DateTime> DateTime::fromIso(const QString &text)
 {
-    const QString s = text.trimmed();
-    if (s.size() == 10) {
-        const QDate d = QDate::fromString(s, QStringLiteral("yyyy-MM-dd"));
-        if (d.isValid())
-            return fromQDate(d);
-        return std::nullopt;
-    }
-    if (s.size() >= 19) {
-        const QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
-        const QTime t = QTime::fromString(s.mid(11, 8), QStringLiteral("HH:mm:ss"));
-        if (d.isValid() && t.isValid())
-            return fromQDateTime(QDateTime(d, t, Qt::UTC));
-    }
-    return std::nullopt;
+    QByteArray s = text.trimmed().toLatin1();
+    if (s.size() > 19)
+        s.truncate(19);
+    if (s.size() == 19)
+        s[10] = ' ';
+    return parseStoredDate(reinterpret_cast<const unsigned char *>(s.constData()), int(s.size()));
 }
 
 DateTime DateTime::now() { return fromQDateTime(QDateTime::currentDateTime()); }
@@ -53,20 +49,16 @@ QDate DateTime::toQDate() const { return kEpoch.addDays(qint64(datePart().days_)
 
 QDateTime DateTime::toQDateTime() const
 {
-    const qint64 secs = totalSeconds(days_);
-    const qint64 day = secs >= 0 ? secs / kSecondsPerDay : -((-secs + kSecondsPerDay - 1) / kSecondsPerDay);
-    const qint64 rest = secs - day * kSecondsPerDay;
-    return QDateTime(kEpoch.addDays(day), QTime(0, 0).addSecs(int(rest)), Qt::UTC);
+    const CivilTime c = civil(*this);
+    return QDateTime(c.date, QTime(c.hour, c.minute, c.second), Qt::UTC);
 }
 
-QString DateTime::toIso() const { return toQDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+QString DateTime::toIso() const { return QString::fromLatin1(storedDate(*this)); }
 
 QString DateTime::toIsoShort() const
 {
-    const QDateTime dt = toQDateTime();
-    if (dt.time() == QTime(0, 0))
-        return dt.toString(QStringLiteral("yyyy-MM-dd"));
-    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString iso = toIso();
+    return iso.endsWith(QLatin1String(" 00:00:00")) ? iso.left(10) : iso;
 }
 
 } // namespace platform
